@@ -1,0 +1,126 @@
+// The one interface between the platform layer and a real (or simulated) display.
+// Implementations: backend/x11 (Xlib, MIT-SHM) and backend/headless (in-memory, for tests).
+// Only native windows live here: top-level windows and a child of a foreign window. Controls and
+// other child windows are drawn by the platform into their native ancestor's pixel buffer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace backend {
+
+// A native window: an X window id on X11, a table key on the headless backend.
+using NativeId = std::uint64_t;
+
+struct BRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A native window's pixels, 0x00RRGGBB, top row first. Owned by the backend; valid until the
+// window is resized or destroyed.
+struct PixelBuffer {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // in pixels
+};
+
+enum class EventType {
+    None,
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    KeyDown,
+    KeyUp,
+    Expose,          // rect: area of the window to repaint
+    CloseRequest,    // the window manager's close box
+    FocusIn,         // the window became the active one
+    FocusOut,        // the window lost activation
+    Destroyed,       // a watched foreign window (or an own window's parent) went away
+    ConnectionLost,  // the display is gone: the program must end
+};
+
+// Modifier bits of Event::modifiers.
+constexpr unsigned kModShift = 1;
+constexpr unsigned kModCtrl = 2;
+constexpr unsigned kModAlt = 4;
+
+struct Event {
+    EventType type = EventType::None;
+    NativeId window = 0;
+    int x = 0, y = 0;          // pointer position in window coordinates
+    int rootX = 0, rootY = 0;  // pointer position in screen coordinates
+    int button = 0;            // 1 left, 2 middle, 3 right
+    unsigned vk = 0;           // virtual-key code (VK_* values, letters and digits as upper-case ASCII)
+    unsigned modifiers = 0;    // kMod* state at the time of the event
+    char32_t text = 0;         // the character a key press produces, 0 when none
+    BRect rect;                // Expose
+};
+
+struct WindowSpec {
+    int x = 0, y = 0, width = 1, height = 1;  // screen position, or position in the foreign parent
+    std::string title;
+    bool fullScreen = false;       // override-redirect over the whole screen, raised, input grabbed
+    bool blankCursor = false;      // no visible pointer over the window
+    NativeId transientFor = 0;     // owner for dialogs and message boxes
+    NativeId foreignParent = 0;    // create as a child of this foreign native window
+    bool fixedSize = true;         // dialogs and savers are not resizable
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* Name() const = 0;
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+
+    // Windows. CreateWindow returns 0 on failure. Windows start hidden.
+    virtual NativeId CreateWindow(const WindowSpec& spec) = 0;
+    virtual void DestroyWindow(NativeId id) = 0;
+    virtual void ShowWindow(NativeId id, bool show) = 0;
+    virtual void MoveWindow(NativeId id, int x, int y, int width, int height) = 0;
+    virtual void SetTitle(NativeId id, const std::string& title) = 0;
+    virtual void SetBlankCursor(NativeId id, bool blank) = 0;
+    virtual void Activate(NativeId id) = 0;  // raise and give keyboard focus
+
+    // Foreign windows (another program's, named by the command line).
+    // True when the id names an existing window; its client size is stored.
+    virtual bool QueryForeignWindow(NativeId id, int* width, int* height) = 0;
+
+    // Pixels: draw into the buffer, then Present the changed rectangles, then Flush once.
+    virtual PixelBuffer WindowBuffer(NativeId id) = 0;
+    virtual void Present(NativeId id, const BRect* rects, int count) = 0;
+    virtual void Flush() = 0;  // sends everything presented since the last flush, one round trip
+
+    // Input. Waits up to timeoutMs (negative: no limit) for an event; false when none came.
+    virtual bool NextEvent(Event* event, int timeoutMs) = 0;
+    virtual bool GetPointer(int* x, int* y) = 0;  // screen coordinates
+    virtual void SetPointer(int x, int y) = 0;
+
+    // Copies of what is shown: the screen (root window) or a foreign window, 0x00RRGGBB,
+    // width * height pixels, top row first. False when they cannot be read.
+    virtual bool CaptureScreen(int x, int y, int width, int height, std::uint32_t* out) = 0;
+    virtual bool CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) = 0;
+
+    // Milliseconds of a monotonic clock, wrapping at 32 bits.
+    virtual std::uint32_t TickCount() = 0;
+};
+
+// The process's backend, opened on first use: ORVANDEL_BACKEND selects "x11" (the default) or
+// "headless". If the display cannot be opened, one line goes to standard error and the process
+// exits with status 1.
+Backend& Current();
+
+// True once Current() has opened a backend.
+bool IsOpen();
+
+// Replaces the process's backend (tests install a headless one of their own); returns the old one.
+std::unique_ptr<Backend> Install(std::unique_ptr<Backend> backend);
+
+// Factories, defined by each implementation. Return null with a reason on failure.
+std::unique_ptr<Backend> CreateX11Backend(std::string* error);
+std::unique_ptr<Backend> CreateHeadlessBackend();
+
+}  // namespace backend

@@ -1,0 +1,18 @@
+// From backend events to window messages: pointer, keys, activation, focus and capture.
+// Internal to platform/win.
+#pragma once
+
+#include "platform/backend/Backend.h"
+#include "platform/win/WinTypes.h"
+
+namespace win {
+
+void HandleBackendEvent(const backend::Event& ev);
+
+// Activation of top-level windows, with the messages the platform sends for it.
+void ActivateTopLevel(HWND hwnd);
+
+// The window being destroyed gives up focus, activation and capture.
+void ForgetInputWindow(HWND hwnd);
+
+}  // namespace win

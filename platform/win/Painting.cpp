@@ -1,0 +1,256 @@
+// Update regions, WM_PAINT, BeginPaint/EndPaint, and the path from a window's device context to
+// the display: drawn rectangles are collected per native window and presented before the thread
+// waits, all with one flush.
+#include "platform/win/Painting.h"
+
+#include <algorithm>
+
+#include "gfx/Display.h"
+#include "platform/backend/Backend.h"
+#include "platform/win/MessageQueue.h"
+#include "platform/win/WinGdi.h"
+#include "platform/win/WindowDrawTarget.h"
+
+namespace win {
+
+namespace {
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top) return RECT{0, 0, 0, 0};
+    return r;
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Union(const RECT& a, const RECT& b) {
+    if (Empty(a)) return b;
+    if (Empty(b)) return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+bool Overlap(const RECT& a, const RECT& b) { return !Empty(Intersect(a, b)); }
+
+// Adds `rect` (client coordinates of w) to w's update and to every descendant it covers: a parent
+// paints over its children, so they must paint again after it.
+void Invalidate(Window* w, const RECT& rect, bool erase) {
+    WindowTable& table = WindowTable::Get();
+    RECT client{0, 0, Width(w->rect), Height(w->rect)};
+    RECT r = Intersect(rect, client);
+    if (Empty(r)) return;
+    w->update = w->hasUpdate ? Union(w->update, r) : r;
+    w->hasUpdate = true;
+    w->updateErase = w->updateErase || erase;
+    for (HWND h : w->children) {
+        Window* c = table.Find(h);
+        if (!c || c->native || !c->visible) continue;
+        RECT inChild{r.left - c->rect.left, r.top - c->rect.top, r.right - c->rect.left,
+                     r.bottom - c->rect.top};
+        Invalidate(c, inChild, erase);
+    }
+}
+
+HWND FindIn(Window* w) {
+    WindowTable& table = WindowTable::Get();
+    if (!w || !w->visible || w->foreign) return nullptr;
+    if (w->hasUpdate) return w->handle;
+    for (HWND h : w->children) {
+        Window* c = table.Find(h);
+        if (HWND found = FindIn(c)) return found;
+    }
+    return nullptr;
+}
+
+void AddDirty(NativeSurface& ns, const RECT& r) {
+    // Merge into an overlapping entry; a long list collapses to its bounding box.
+    for (RECT& d : ns.dirty) {
+        if (Overlap(d, r)) {
+            d = Union(d, r);
+            return;
+        }
+    }
+    ns.dirty.push_back(r);
+    if (ns.dirty.size() > 64) {
+        RECT all = ns.dirty[0];
+        for (const RECT& d : ns.dirty) all = Union(all, d);
+        ns.dirty.assign(1, all);
+    }
+}
+
+}  // namespace
+
+HWND FindWindowNeedingPaint(HWND within) {
+    WindowTable& table = WindowTable::Get();
+    if (within) return FindIn(table.Find(within));
+    for (HWND h : table.TopLevels()) {
+        if (HWND found = FindIn(table.Find(h))) return found;
+    }
+    return nullptr;
+}
+
+void AttachNativeSurface(Window* w) {
+    backend::PixelBuffer buf = backend::Current().WindowBuffer(w->native->id);
+    if (gfx::Display::Depth() == 8) {
+        w->native->pixels = gfx::Surface(buf.width, buf.height, gfx::PixelFormat::Indexed8);
+    } else {
+        w->native->pixels = gfx::Surface::Wrap(buf.pixels, buf.width, buf.height, buf.stride * 4);
+    }
+    w->native->dirty.clear();
+}
+
+void RepresentAll(Window* nativeWindow) {
+    if (!nativeWindow || !nativeWindow->native) return;
+    NativeSurface& ns = *nativeWindow->native;
+    ns.dirty.assign(1, RECT{0, 0, ns.pixels.width(), ns.pixels.height()});
+}
+
+void PresentPending() {
+    if (!backend::IsOpen()) return;
+    backend::Backend& be = backend::Current();
+    WindowTable& table = WindowTable::Get();
+    bool any = false;
+    std::vector<backend::BRect> rects;
+    for (HWND h : table.TopLevels()) {
+        Window* w = table.Find(h);
+        if (!w || !w->native || w->native->dirty.empty()) continue;
+        NativeSurface& ns = *w->native;
+        rects.clear();
+        backend::PixelBuffer buf = be.WindowBuffer(ns.id);
+        for (const RECT& d : ns.dirty) {
+            RECT r = Intersect(d, RECT{0, 0, buf.width, buf.height});
+            if (Empty(r)) continue;
+            if (ns.pixels.format() == gfx::PixelFormat::Indexed8) {
+                // The 8-bit display shows palette indices through the system palette.
+                const std::uint32_t* lut = gfx::Display::SystemPaletteRgb();
+                for (int y = r.top; y < r.bottom; ++y) {
+                    const std::uint8_t* src = ns.pixels.Row8(y);
+                    std::uint32_t* dst = buf.pixels + std::ptrdiff_t(y) * buf.stride;
+                    for (int x = r.left; x < r.right; ++x) dst[x] = lut[src[x]];
+                }
+            }
+            rects.push_back(backend::BRect{r.left, r.top, Width(r), Height(r)});
+        }
+        ns.dirty.clear();
+        if (!rects.empty()) {
+            be.Present(ns.id, rects.data(), int(rects.size()));
+            any = true;
+        }
+    }
+    if (any) be.Flush();
+}
+
+bool GetWindowDrawTarget(HWND hwnd, WindowDrawTarget* target) {
+    WindowTable& table = WindowTable::Get();
+    Window* w = table.Find(hwnd);
+    if (!w || w->foreign) return false;
+    int ox = 0, oy = 0;
+    Window* native = table.NativeAncestor(w, &ox, &oy);
+    if (!native || !native->native || native->native->pixels.empty()) return false;
+    target->surface = &native->native->pixels;
+    target->originX = ox;
+    target->originY = oy;
+    target->visible = table.VisibleClientRect(w);
+    return true;
+}
+
+void MarkWindowDirty(HWND hwnd, const RECT& clientRect) {
+    WindowTable& table = WindowTable::Get();
+    Window* w = table.Find(hwnd);
+    if (!w) return;
+    int ox = 0, oy = 0;
+    Window* native = table.NativeAncestor(w, &ox, &oy);
+    if (!native || !native->native) return;
+    RECT r{clientRect.left + ox, clientRect.top + oy, clientRect.right + ox, clientRect.bottom + oy};
+    if (!Empty(r)) AddDirty(*native->native, r);
+}
+
+void NotifySystemPaletteChanged(HWND causer) {
+    WindowTable& table = WindowTable::Get();
+    // Every native window shows new colours for its indices.
+    std::vector<HWND> tops = table.TopLevels();
+    for (HWND h : tops) RepresentAll(table.Find(h));
+    for (HWND h : tops) {
+        if (table.Find(h)) SendMessage(h, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(causer), 0);
+    }
+}
+
+bool CaptureWindowPixels(HWND hwnd, gfx::Surface* out) {
+    WindowTable& table = WindowTable::Get();
+    backend::Backend& be = backend::Current();
+    if (!hwnd || hwnd == table.Desktop()) {
+        int w = be.ScreenWidth(), h = be.ScreenHeight();
+        *out = gfx::Surface(w, h, gfx::PixelFormat::Rgb32);
+        return be.CaptureScreen(0, 0, w, h, out->Row32(0));
+    }
+    Window* w = table.Find(hwnd);
+    if (!w || !w->foreign) return false;
+    int width = 0, height = 0;
+    if (!be.QueryForeignWindow(backend::NativeId(reinterpret_cast<std::uintptr_t>(hwnd)), &width,
+                               &height))
+        return false;
+    *out = gfx::Surface(width, height, gfx::PixelFormat::Rgb32);
+    return be.CaptureWindow(backend::NativeId(reinterpret_cast<std::uintptr_t>(hwnd)), width,
+                            height, out->Row32(0));
+}
+
+}  // namespace win
+
+using win::Window;
+using win::WindowTable;
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    Window* w = WindowTable::Get().Find(hwnd);
+    if (!w || w->foreign) return FALSE;
+    RECT all{0, 0, win::Width(w->rect), win::Height(w->rect)};
+    win::Invalidate(w, rect ? *rect : all, erase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT*) {
+    Window* w = WindowTable::Get().Find(hwnd);
+    if (!w) return FALSE;
+    w->hasUpdate = false;
+    w->updateErase = false;
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
+    Window* w = WindowTable::Get().Find(hwnd);
+    if (!w || !w->hasUpdate) {
+        if (rect) *rect = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    if (rect) *rect = w->update;
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    // Paints the window and its children now, parents first, without waiting for the queue.
+    for (int guard = 0; guard < 10000; ++guard) {
+        HWND target = win::FindWindowNeedingPaint(hwnd);
+        if (!target) break;
+        MSG msg{target, WM_PAINT, 0, 0, 0, {0, 0}};
+        DispatchMessage(&msg);
+    }
+    return TRUE;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    Window* w = WindowTable::Get().Find(hwnd);
+    if (!w || !ps) return nullptr;
+    ps->rcPaint = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+    bool erase = w->updateErase;
+    w->hasUpdate = false;
+    w->updateErase = false;
+    ps->hdc = GetDC(hwnd);
+    ps->fErase = FALSE;
+    if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
+    return ps->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (ps && ps->hdc) ReleaseDC(hwnd, ps->hdc);
+    return TRUE;
+}
