@@ -70,10 +70,11 @@ BOOL IntersectRect(RECT* dst, const RECT* a, const RECT* b) {
         *dst = RECT{0, 0, 0, 0};
         return FALSE;
     }
-    // Computed into a local first, so dst may be the same object as a or b.
+    // Computed into a local first, so dst may be the same object as a or b. An empty operand
+    // always gives an empty overlap, so only the overlap needs testing.
     RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
            std::min(a->bottom, b->bottom)};
-    if (isEmpty(*a) || isEmpty(*b) || isEmpty(r)) {
+    if (isEmpty(r)) {
         *dst = RECT{0, 0, 0, 0};
         return FALSE;
     }

@@ -69,7 +69,7 @@ TEST(CString, ComparisonSigns) {
         int compareNoCase;
     } const cases[] = {
         {"abc", "abc", 0, 0},   {"abc", "abd", -1, -1}, {"abd", "abc", 1, 1},
-        {"ab", "abc", -1, -1},  {"abc", "ab", 1, 1},    {"", "", 0, 0},
+        {"ab", "abc", -1, -1},  {"abc", "ab", 1, 1},    {"abc", "ABCD", 1, -1},    {"", "", 0, 0},
         {"ABC", "abc", -1, 0},  {"abc", "ABD", 1, -1},  {"Zeta", "alpha", -1, 1},
         // Bytes above 127 sort after ASCII and are not case-folded.
         {"\xC3\xA9", "e", 1, 1}, {"\xC3\x89", "\xC3\xA9", -1, -1},
