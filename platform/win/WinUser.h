@@ -135,3 +135,6 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 BOOL GetCursorPos(POINT* pt);
 BOOL SetCursorPos(int x, int y);
+
+// ---- Message box ----
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

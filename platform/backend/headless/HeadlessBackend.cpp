@@ -271,7 +271,12 @@ bool HeadlessBackend::CaptureWindow(NativeId id, int width, int height, std::uin
 }
 
 std::uint32_t HeadlessBackend::TickCount() {
-    if (m_fakeClock) return m_fakeNow;
+    ++tickReads;
+    if (m_fakeClock) {
+        std::uint32_t now = m_fakeNow;
+        m_fakeNow += m_stepPerRead;
+        return now;
+    }
     using namespace std::chrono;
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

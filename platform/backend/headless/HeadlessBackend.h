@@ -26,6 +26,10 @@ public:
     // The fake clock: TickCount returns it, and a wait for events advances it instead of sleeping.
     void UseFakeClock(std::uint32_t start);
     void AdvanceClock(std::uint32_t ms) { m_fakeNow += ms; }
+    // Makes every TickCount read advance the fake clock by `ms` afterwards, so that code spinning
+    // on the tick count (a busy wait) finishes; 0 turns it off. `tickReads` counts the reads.
+    void SetClockStepPerRead(std::uint32_t ms) { m_stepPerRead = ms; }
+    int tickReads = 0;
 
     // What a window shows: only rectangles that were presented (and flushed) change it.
     struct WindowState {
@@ -89,6 +93,7 @@ private:
     int m_pointerX = 0, m_pointerY = 0;
     bool m_fakeClock = false;
     std::uint32_t m_fakeNow = 0;
+    std::uint32_t m_stepPerRead = 0;
 };
 
 // The installed backend as the headless one, or null when another is in use.
