@@ -13,7 +13,8 @@ public:
     constexpr CRect() : RECT{0, 0, 0, 0} {}
     constexpr CRect(int l, int t, int r, int b) : RECT{LONG(l), LONG(t), LONG(r), LONG(b)} {}
     constexpr CRect(const RECT& rect) : RECT{rect} {}
-    constexpr CRect(LPCRECT rect) : RECT{*rect} {}
+    // A null pointer gives the null rectangle.
+    constexpr CRect(LPCRECT rect) : RECT{rect ? *rect : RECT{0, 0, 0, 0}} {}
     constexpr CRect(POINT topLeft, SIZE size)
         : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
     constexpr CRect(POINT topLeft, POINT bottomRight)

@@ -74,7 +74,8 @@ public:
     void TrimRight();
 
     // printf-style formatting into this string, of any length. The arguments are formatted before
-    // the string changes, so they may refer to this string itself.
+    // the string changes, so they may refer to this string itself. A CString argument is passed
+    // as (const char*)str; the compiler checks the arguments against the format.
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // Gives a writable buffer of at least minLength characters plus a terminating zero. After

@@ -141,6 +141,7 @@ TEST(CRect, ConstructionAndGeometry) {
     const RECT raw{3, 4, 5, 6};
     EXPECT_EQ(CRect(raw), CRect(3, 4, 5, 6));
     EXPECT_EQ(CRect(&raw), CRect(3, 4, 5, 6));
+    EXPECT_TRUE(CRect(static_cast<LPCRECT>(nullptr)).IsRectNull());
 
     const CRect zero;
     EXPECT_TRUE(zero.IsRectNull());
