@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Checks the rules a compiler does not: only platform/backend/x11 may include X11 headers, and
+# program code never reaches into the backends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+status=0
+x11=$(grep -rlE '#include *<X11/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/x11|build)/' || true)
+if [ -n "$x11" ]; then
+  echo "lint: X11 headers outside platform/backend/x11:"; echo "$x11"; status=1
+fi
+backend=$(grep -rlE '#include *"platform/backend/' app saver sprites ui gfx 2>/dev/null || true)
+if [ -n "$backend" ]; then
+  echo "lint: program code includes the backends:"; echo "$backend"; status=1
+fi
+exit $status
