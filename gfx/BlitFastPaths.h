@@ -1,0 +1,17 @@
+// The hot loops of Blit: whole rows of one format pair and one raster operation, written as
+// simple loops over words or bytes so that the compiler vectorises them. Internal to gfx.
+#pragma once
+
+#include "gfx/IntRect.h"
+#include "gfx/RasterOp.h"
+#include "gfx/Surface.h"
+
+namespace gfx {
+
+// Writes `rect` of dst from src at (rect.left + ox, rect.top + oy). The rectangle is already
+// clipped to both surfaces and the two do not share memory. False when no fast path covers the
+// format pair; nothing is written then.
+bool BlitFastPath(Surface& dst, const IntRect& rect, const Surface& src, int ox, int oy,
+                  RasterOp op);
+
+}  // namespace gfx
