@@ -98,6 +98,12 @@ public:
             WaitForExit(m_pid, 3000);
         }
         m_pid = -1;
+        // A killed server leaves its lock file and socket behind; they name a dead process.
+        const std::string number = m_display.empty() ? "" : m_display.substr(1);
+        if (!number.empty()) {
+            unlink(("/tmp/.X" + number + "-lock").c_str());
+            unlink(("/tmp/.X11-unix/X" + number).c_str());
+        }
     }
 
 private:

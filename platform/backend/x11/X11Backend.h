@@ -1,0 +1,115 @@
+// X11 backend: the Backend interface over Xlib. Native windows (top-level, full-screen with
+// input grabs, child of a foreign window), pixel presentation, input events, pointer, capture.
+#pragma once
+
+// Backend.h comes before any X11 header: Xlib defines None as a macro, which would break
+// the EventType enumerator of the same name.
+#include "platform/backend/Backend.h"
+
+namespace backend::x11 {
+// Xlib also defines Expose, FocusIn and FocusOut as macros; these names reach the enumerators.
+inline constexpr EventType kExposeEvent = EventType::Expose;
+inline constexpr EventType kFocusInEvent = EventType::FocusIn;
+inline constexpr EventType kFocusOutEvent = EventType::FocusOut;
+}  // namespace backend::x11
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/backend/x11/X11PixelImage.h"
+#include "platform/backend/x11/X11WindowProperties.h"
+
+namespace backend::x11 {
+
+class X11Backend final : public Backend {
+public:
+    // Opens `displayName` (DISPLAY when empty); null with a reason when it cannot be used.
+    static std::unique_ptr<X11Backend> Open(const std::string& displayName,
+                                            bool allowSharedMemory, std::string* error);
+    ~X11Backend() override;
+
+    bool usesSharedMemory() const { return m_sharedMemory; }
+
+    const char* Name() const override { return "x11"; }
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+
+    NativeId CreateWindow(const WindowSpec& spec) override;
+    void DestroyWindow(NativeId id) override;
+    void ShowWindow(NativeId id, bool show) override;
+    void MoveWindow(NativeId id, int x, int y, int width, int height) override;
+    void SetTitle(NativeId id, const std::string& title) override;
+    void SetBlankCursor(NativeId id, bool blank) override;
+    void Activate(NativeId id) override;
+
+    bool QueryForeignWindow(NativeId id, int* width, int* height) override;
+
+    PixelBuffer WindowBuffer(NativeId id) override;
+    void Present(NativeId id, const BRect* rects, int count) override;
+    void Flush() override;
+
+    bool NextEvent(Event* event, int timeoutMs) override;
+    bool GetPointer(int* x, int* y) override;
+    void SetPointer(int x, int y) override;
+
+    bool CaptureScreen(int x, int y, int width, int height, std::uint32_t* out) override;
+    bool CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) override;
+
+    std::uint32_t TickCount() override;
+
+private:
+    struct NativeWindow {
+        Window id = None;
+        Window foreignParent = None;  // set for a child of a foreign window
+        bool fullScreen = false;
+        bool topLevel = false;        // managed by the window manager
+        bool fixedSize = true;
+        bool mapped = false;          // MapNotify seen and no UnmapNotify since
+        bool focusWanted = false;     // Activate came before the window was mapped
+        bool grabbed = false;
+        int x = 0, y = 0;
+        std::unique_ptr<X11PixelImage> image;
+    };
+
+    explicit X11Backend(Display* display);
+    bool Initialise(bool allowSharedMemory, std::string* error);
+
+    NativeWindow* Find(NativeId id);
+    bool AllocateImage(NativeWindow& window, int width, int height);
+    void GrabInput(NativeWindow& window);
+    void ReleaseInput(NativeWindow& window);
+    void WatchForeignParent(Window parent);
+    void UnwatchForeignParent(Window parent);
+
+    // Waits for the connection to have input until `deadline` (monotonic ms); false on timeout.
+    bool WaitForInput(long long deadline);
+    bool ConnectionClosed() const;
+    bool Translate(XEvent& xevent, Event* event);
+    bool TranslateFocus(const XFocusChangeEvent& focus, Event* event);
+    bool TranslateDestroy(const XDestroyWindowEvent& destroy, Event* event);
+
+    // Reads the part of (x, y, width, height) of `drawable` that intersects `bounds` (in the
+    // drawable's coordinates) into out, black elsewhere.
+    bool CaptureDrawable(Drawable drawable, int x, int y, int width, int height, const BRect& bounds,
+                         std::uint32_t* out);
+
+    Display* m_display;
+    int m_screen = 0;
+    Window m_root = None;
+    Visual* m_visual = nullptr;
+    int m_depth = 0;
+    Colormap m_colormap = None;
+    GC m_gc = nullptr;
+    Cursor m_blankCursor = None;
+    WindowAtoms m_atoms;
+    bool m_sharedMemory = false;
+    bool m_presented = false;  // something was put since the last Flush
+    bool m_lost = false;       // the server connection ended; no Xlib call may follow
+    std::unordered_map<Window, std::unique_ptr<NativeWindow>> m_windows;
+    std::unordered_map<Window, int> m_watchedParents;  // foreign parent -> our children in it
+};
+
+}  // namespace backend::x11

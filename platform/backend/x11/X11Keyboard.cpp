@@ -1,0 +1,60 @@
+// X11 backend: translation of X key events (KeyPress, KeyRelease) into virtual key, character
+// and modifiers, on top of the keysym tables of X11KeyMap.
+#include "platform/backend/x11/X11Keyboard.h"
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include "platform/backend/x11/X11KeyMap.h"
+
+namespace backend::x11 {
+
+namespace {
+
+constexpr unsigned kVkShift = 0x10;
+constexpr unsigned kVkControl = 0x11;
+constexpr unsigned kVkMenu = 0x12;
+
+}  // namespace
+
+KeyTranslation TranslateKey(XKeyEvent* event) {
+    KeyTranslation result;
+    const bool press = event->type == KeyPress;
+
+    // XLookupString applies Shift, Caps Lock and Num Lock: that keysym gives the character.
+    // The key's unshifted keysym gives the virtual key, so Shift+1 is still '1'.
+    KeySym typed = NoSymbol;
+    char bytes[8];
+    XLookupString(event, bytes, sizeof bytes, &typed, nullptr);
+    KeySym base = XLookupKeysym(event, 0);
+    if (base == NoSymbol || IsKeypadKeysym(base)) {
+        base = typed;  // keypad keys name digits or movement depending on Num Lock
+    }
+    result.vk = VirtualKeyFromKeysym(base);
+
+    // The X state is the one before the event; a modifier key's own press or release is
+    // part of the state the platform reports with it.
+    result.modifiers = ModifiersFromState(event->state);
+    unsigned own = 0;
+    switch (result.vk) {
+    case kVkShift: own = kModShift; break;
+    case kVkControl: own = kModCtrl; break;
+    case kVkMenu: own = kModAlt; break;
+    default: break;
+    }
+    if (base == XK_ISO_Left_Tab) {
+        result.modifiers |= kModShift;  // some layouts put the shifted Tab on its own keysym
+    }
+    result.modifiers = press ? (result.modifiers | own) : (result.modifiers & ~own);
+
+    if (press) {
+        char32_t ch = CharacterFromKeysym(typed);
+        if ((result.modifiers & kModCtrl) && ((ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z'))) {
+            ch = ch & 0x1F;  // Ctrl+letter types the control character, as on the platform
+        }
+        result.text = ch;
+    }
+    return result;
+}
+
+}  // namespace backend::x11

@@ -1,0 +1,57 @@
+// X11 backend: a native window's client-side pixel buffer and how it reaches the server.
+// Implements the MIT-SHM path (XShmPutImage from a shared segment) and the plain XPutImage path.
+#pragma once
+
+// Backend.h comes before any X11 header: Xlib defines None as a macro, which would break
+// the EventType enumerator of the same name.
+#include "platform/backend/Backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace backend::x11 {
+
+class X11PixelImage {
+public:
+    X11PixelImage() = default;
+    ~X11PixelImage();
+    X11PixelImage(const X11PixelImage&) = delete;
+    X11PixelImage& operator=(const X11PixelImage&) = delete;
+
+    // Allocates a zeroed (black) width x height buffer in the default visual's 32-bit format.
+    // With *useSharedMemory set it first tries a shared segment; when the server refuses to
+    // attach one (a remote display) it clears *useSharedMemory so the caller stops trying, and
+    // falls back to plain memory. False only when no memory could be had at all.
+    bool Allocate(Display* display, Visual* visual, int depth, int width, int height,
+                  bool* useSharedMemory);
+    void Release();
+
+    bool empty() const { return m_image == nullptr; }
+    bool usesSharedMemory() const { return m_shared; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    PixelBuffer buffer() const;
+
+    // Copies the part of `rect` that lies inside the buffer to the same place in `drawable`.
+    // The request is only queued; with shared memory the caller must sync before drawing into
+    // the buffer again.
+    void Put(Drawable drawable, GC gc, const BRect& rect) const;
+
+private:
+    bool AllocateShared(Visual* visual, int depth, bool* attachRefused);
+    bool AllocatePlain(Visual* visual, int depth);
+
+    Display* m_display = nullptr;
+    XImage* m_image = nullptr;
+    XShmSegmentInfo m_segment{};
+    bool m_shared = false;
+    std::unique_ptr<std::uint32_t[]> m_plainPixels;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+}  // namespace backend::x11

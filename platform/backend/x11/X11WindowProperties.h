@@ -1,0 +1,45 @@
+// X11 backend: the window-manager properties of top-level windows: titles (WM_NAME and
+// _NET_WM_NAME), the close protocol, size hints, owner and window type, class hint.
+#pragma once
+
+// Backend.h comes before any X11 header: Xlib defines None as a macro, which would break
+// the EventType enumerator of the same name.
+#include "platform/backend/Backend.h"
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace backend::x11 {
+
+// The atoms the backend needs, interned in one round trip.
+struct WindowAtoms {
+    Atom wmProtocols = None;
+    Atom wmDeleteWindow = None;
+    Atom netWmName = None;
+    Atom utf8String = None;
+    Atom netWmWindowType = None;
+    Atom netWmWindowTypeDialog = None;
+    Atom netWmWindowTypeNormal = None;
+
+    void Load(Display* display);
+};
+
+// WM_NAME gets the title in Latin-1 (characters outside it become '?'), _NET_WM_NAME the title
+// as UTF-8. Invalid UTF-8 input is repaired (U+FFFD) rather than passed on to the window manager.
+void SetWindowTitle(Display* display, Window window, const WindowAtoms& atoms,
+                    const std::string& utf8Title);
+
+// Program-specified position and size; minimum = maximum = the size when `fixedSize`.
+void SetSizeHints(Display* display, Window window, int x, int y, int width, int height,
+                  bool fixedSize);
+
+// The close box protocol, the class hint, and the owner with the dialog type when `owner` is
+// set (the normal type otherwise).
+void SetTopLevelProperties(Display* display, Window window, const WindowAtoms& atoms,
+                           Window owner);
+
+// Decodes UTF-8 into code points, invalid sequences as U+FFFD. Exposed for its tests.
+std::u32string DecodeUtf8(const std::string& text);
+
+}  // namespace backend::x11
