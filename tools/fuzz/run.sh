@@ -1,0 +1,27 @@
+#!/bin/sh
+# Builds the CMyBitmap256 fuzz harness with clang (its own build folder, the main build
+# untouched) and runs it: run.sh [total runs] [parallel jobs].
+# The committed seed corpus stays as it is; new inputs go to a working corpus in the build folder.
+set -eu
+runs=${1:-100000}
+jobs=${2:-1}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${ORVANDEL_FUZZ_BUILD:-$root/build/fuzz}
+
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+  -DORVANDEL_FUZZ=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target mybitmap256_fuzzer
+
+mkdir -p "$build/corpus" "$build/artifacts"
+per_job=$(( (runs + jobs - 1) / jobs ))
+cd "$build"
+export ORVANDEL_BACKEND=headless
+if [ "$jobs" -le 1 ]; then
+  exec ./mybitmap256_fuzzer -runs="$runs" -max_len=8192 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    -artifact_prefix="$build/artifacts/" "$build/corpus" "$here/corpus"
+fi
+# Several processes, each with its share of the runs, sharing the working corpus.
+exec ./mybitmap256_fuzzer -runs="$per_job" -jobs="$jobs" -workers="$jobs" -max_len=8192 \
+  -rss_limit_mb=2048 -malloc_limit_mb=1024 -artifact_prefix="$build/artifacts/" \
+  "$build/corpus" "$here/corpus"
