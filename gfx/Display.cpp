@@ -36,10 +36,10 @@ void Display::Reset(int depth) {
 
 const SystemPalette& Display::System() { return State().system; }
 
-SystemPalette::Result Display::Realize(Palette& palette) {
+SystemPalette::Result Display::Realize(Palette& palette, bool onScreen) {
     DisplayState& s = State();
     if (s.depth != 8) return {};
-    return s.system.RealizeForeground(palette);
+    return onScreen ? s.system.RealizeForeground(palette) : s.system.MapWithoutRealizing(palette);
 }
 
 }  // namespace gfx

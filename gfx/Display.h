@@ -30,9 +30,10 @@ public:
     // The system palette as 256 words 0x00RRGGBB, for presenting Indexed8 pixels.
     static const std::uint32_t* SystemPaletteRgb() { return System().rgb(); }
 
-    // Foreground realisation on the 8-bit display; on the 32-bit display nothing is mapped and
-    // nothing changes.
-    static SystemPalette::Result Realize(Palette& palette);
+    // Foreground realisation on the 8-bit display, changing the system palette when `onScreen`
+    // (a window's device context) and only mapping the palette otherwise (a memory context). On
+    // the 32-bit display nothing is mapped and nothing changes.
+    static SystemPalette::Result Realize(Palette& palette, bool onScreen = true);
 };
 
 }  // namespace gfx

@@ -111,4 +111,12 @@ SystemPalette::Result SystemPalette::RealizeForeground(Palette& palette) {
     return {unsigned(n), changed};
 }
 
+SystemPalette::Result SystemPalette::MapWithoutRealizing(Palette& palette) const {
+    if (palette.mapped() && palette.m_realisedGeneration == m_generation) return {};
+    SystemPalette scratch = *this;
+    const Result r = scratch.RealizeForeground(palette);
+    palette.m_realisedGeneration = m_generation;
+    return {r.mapped, false};
+}
+
 }  // namespace gfx

@@ -38,6 +38,11 @@ public:
     // Realising the current foreground palette again, with nothing changed since, maps nothing.
     Result RealizeForeground(Palette& palette);
 
+    // Gives `palette` the mapping a foreground realisation would give it, without changing the
+    // system palette: what realising into an off-screen surface does, so that drawing there never
+    // disturbs the colours on screen. Maps nothing when the palette's mapping is still current.
+    Result MapWithoutRealizing(Palette& palette) const;
+
     // Index of the entry nearest to (r, g, b).
     int Nearest(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
 

@@ -143,3 +143,19 @@ TEST(SystemPaletteAt32, RealisationChangesNothingAndReportsTheStaticColours) {
     EXPECT_EQ(Display::System().entries()[100], (PaletteColor{0, 0, 0, 0}));
     EXPECT_EQ(Display::Format(), gfx::PixelFormat::Rgb32);
 }
+
+TEST_F(SystemPaletteAt8, OffScreenRealisationMapsWithoutChangingTheSystemPalette) {
+    Palette shown = IdentityPalette(RandomColors(5));
+    Display::Realize(shown);
+    const auto before = Display::System().entries();
+    Palette picture = IdentityPalette(RandomColors(6));
+    const auto first = Display::Realize(picture, false);
+    EXPECT_EQ(first.mapped, 256u);
+    EXPECT_FALSE(first.changed);
+    EXPECT_EQ(Display::System().entries(), before);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(picture.systemIndex(i), i);
+    EXPECT_EQ(Display::Realize(picture, false).mapped, 0u);
+    // On screen it still takes over, since it was never the foreground palette.
+    EXPECT_TRUE(Display::Realize(picture, true).changed);
+    EXPECT_EQ(Display::Realize(shown, false).mapped, 256u);
+}

@@ -1,0 +1,137 @@
+// The state behind GDI handles: the object and device-context tables, where a device context's
+// pixels are for one operation, and how it turns colours into pixels. Internal to platform/win;
+// text output builds on the same device-context state.
+#pragma once
+
+#include <cstdint>
+#include <climits>
+#include <memory>
+
+#include "gfx/IntRect.h"
+#include "gfx/Palette.h"
+#include "gfx/Surface.h"
+#include "platform/win/WinTypes.h"
+
+namespace win::gdi {
+
+enum class ObjectKind { Bitmap, Palette, Pen, Brush, Region, Font };
+
+struct PenData {
+    int style = 0;  // PS_SOLID, PS_INSIDEFRAME or PS_NULL
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct BrushData {
+    bool hollow = false;  // NULL_BRUSH: paints nothing
+    COLORREF color = 0;
+};
+
+struct GdiObject {
+    ObjectKind kind = ObjectKind::Bitmap;
+    bool stock = false;          // never deleted
+    int selections = 0;          // device contexts it is selected into
+    bool deletePending = false;  // deleted while selected: freed when the last selection ends
+
+    gfx::Surface bitmap;                     // Bitmap
+    std::unique_ptr<gfx::Palette> palette;   // Palette
+    PenData pen;                             // Pen
+    BrushData brush;                         // Brush
+    gfx::IntRect region;                     // Region: one rectangle
+    std::shared_ptr<void> font;              // Font: the text module's data
+};
+
+enum class DcKind {
+    Memory,  // draws into its selected bitmap
+    Window,  // a window's client area: an own window's pixels, else a capture that ignores drawing
+};
+
+struct DeviceContext {
+    DcKind kind = DcKind::Memory;
+    HWND hwnd = nullptr;  // Window: the window (or the desktop window)
+    HBITMAP bitmap = nullptr;
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HPALETTE palette = nullptr;
+    HFONT font = nullptr;
+    bool hasClip = false;
+    gfx::IntRect clip;  // device coordinates
+    COLORREF textColor = 0x000000;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = 2;  // OPAQUE
+    // Window contexts that cannot draw read this copy of what the window shows, taken on the
+    // first read.
+    bool captured = false;
+    gfx::Surface capture;
+};
+
+// The pixels one operation may touch: `view` covers exactly the allowed part of the context
+// (its bitmap or the window's visible client area, and for drawing the clip region), and its
+// (0, 0) is the context's (left, top).
+struct DrawTarget {
+    gfx::Surface view;
+    int left = 0, top = 0;
+    bool writable = false;  // false for the desktop and for windows of other programs
+};
+
+// A device coordinate in view coordinates of a target whose (0, 0) is at device `origin`,
+// saturated so that no extreme coordinate overflows (such a coordinate lies outside any view).
+inline int ToView(int v, int origin) {
+    const std::int64_t r = std::int64_t(v) - origin;
+    return r < INT32_MIN ? INT32_MIN : r > INT32_MAX ? INT32_MAX : int(r);
+}
+inline gfx::IntRect ToView(const gfx::IntRect& r, const DrawTarget& t) {
+    return {ToView(r.left, t.left), ToView(r.top, t.top), ToView(r.right, t.left), ToView(r.bottom, t.top)};
+}
+
+// Lookups answer nullptr for unknown or deleted handles and for objects of another kind.
+GdiObject* FindObject(HGDIOBJ handle);
+GdiObject* FindObject(HGDIOBJ handle, ObjectKind kind);
+DeviceContext* FindDC(HDC handle);
+
+// Adds an object to the table (the text module's fonts); the table owns it from here on.
+HGDIOBJ AddObject(std::unique_ptr<GdiObject> object);
+
+// What a device context holds stays reachable through it after DeleteObject, until it is
+// selected out: Hold and Release count its selections, and the last Release of a deleted object
+// frees it. FindHeldObject also finds such deleted but selected objects.
+void Hold(HGDIOBJ handle);
+void Release(HGDIOBJ handle);
+GdiObject* FindHeldObject(HGDIOBJ handle);
+
+// The 1x1 monochrome bitmap every new memory context holds.
+HBITMAP DefaultBitmap();
+
+enum class Access {
+    Draw,         // clip region applied; a context that cannot draw gives an empty view
+    Read,         // the source of a blit: the clip region does not apply
+    ReadClipped,  // a read limited to the clip region (GetPixel, GetClipBox)
+};
+
+// Where `dc`'s pixels are now, for one operation. False for a memory context without a bitmap.
+bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out);
+
+// The pixel format of what `dc` draws into: its bitmap's, or the display's.
+gfx::PixelFormat FormatOf(const DeviceContext& dc);
+
+// The pixel value that shows `color` in `format` through `dc`'s selected palette (PALETTERGB and
+// PALETTEINDEX colours) or directly (plain colours).
+std::uint32_t ColorToPixel(const DeviceContext& dc, COLORREF color, gfx::PixelFormat format);
+
+// The colour a pixel value of `format` shows.
+COLORREF PixelToColor(std::uint32_t pixel, gfx::PixelFormat format);
+
+// Tells the window manager which part of a window `dc` changed; `written` is in view coordinates
+// of `target`. Does nothing for memory contexts and empty rectangles.
+void ReportDrawn(const DeviceContext& dc, const DrawTarget& target, const gfx::IntRect& written);
+
+}  // namespace win::gdi
+
+namespace win {
+
+// The device context that BeginPaint hands out and EndPaint releases: the window's client
+// context, like GetDC's.
+HDC CreatePaintDC(HWND hwnd);
+void ReleasePaintDC(HWND hwnd, HDC hdc);
+
+}  // namespace win

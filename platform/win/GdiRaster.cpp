@@ -1,0 +1,92 @@
+// The raster operations between device contexts: blits, pattern fills and single pixels.
+#include "gfx/Blit.h"
+#include "platform/win/GdiInternal.h"
+#include "platform/win/WinGdi.h"
+
+using namespace win::gdi;
+
+namespace {
+
+bool SourceOp(DWORD rop, gfx::RasterOp* op) {
+    switch (rop) {
+    case SRCCOPY: *op = gfx::RasterOp::Copy; return true;
+    case SRCAND: *op = gfx::RasterOp::And; return true;
+    case SRCERASE: *op = gfx::RasterOp::Erase; return true;
+    case SRCPAINT: *op = gfx::RasterOp::Paint; return true;
+    case SRCINVERT: *op = gfx::RasterOp::Invert; return true;
+    default: return false;
+    }
+}
+
+bool IsPatternOp(DWORD rop) { return rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY; }
+
+// The rectangle of width cx and height cy at (x, y), in 64 bits so that x + cx cannot overflow.
+gfx::IntRect DeviceRect(int x, int y, int cx, int cy) {
+    auto sat = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return {x, y, sat(std::int64_t(x) + cx), sat(std::int64_t(y) + cy)};
+}
+
+}  // namespace
+
+BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop) {
+    DeviceContext* dc = FindDC(hdc);
+    if (!dc || !IsPatternOp(rop) || cx < 0 || cy < 0) return FALSE;
+    DrawTarget t;
+    if (!ResolveTarget(*dc, Access::Draw, &t)) return FALSE;
+    if (!t.writable) return TRUE;
+    const gfx::IntRect rect = ToView(DeviceRect(x, y, cx, cy), t);
+    const gfx::IntRect all = gfx::BoundsOf(t.view);
+    gfx::IntRect written;
+    switch (rop) {
+    case BLACKNESS: written = gfx::FillRect(t.view, rect, 0, all); break;
+    case WHITENESS: written = gfx::FillRect(t.view, rect, gfx::WhiteOf(t.view.format()), all); break;
+    case DSTINVERT: written = gfx::InvertRect(t.view, rect, all); break;
+    default: {
+        const GdiObject* brush = FindHeldObject(dc->brush);
+        if (!brush || brush->brush.hollow) return TRUE;
+        const std::uint32_t value = ColorToPixel(*dc, brush->brush.color, t.view.format());
+        written = gfx::FillRect(t.view, rect, value, all);
+        break;
+    }
+    }
+    ReportDrawn(*dc, t, written);
+    return TRUE;
+}
+
+BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc, DWORD rop) {
+    if (IsPatternOp(rop)) return PatBlt(hdst, x, y, cx, cy, rop);
+    gfx::RasterOp op;
+    DeviceContext* dst = FindDC(hdst);
+    DeviceContext* src = FindDC(hsrc);
+    if (!dst || !src || !SourceOp(rop, &op) || cx < 0 || cy < 0) return FALSE;
+    DrawTarget d;
+    if (!ResolveTarget(*dst, Access::Draw, &d)) return FALSE;
+    if (!d.writable) return TRUE;
+    DrawTarget s;
+    if (!ResolveTarget(*src, Access::Read, &s)) return FALSE;
+    const gfx::IntRect written = gfx::Blit(d.view, ToView(x, d.left), ToView(y, d.top), s.view, ToView(xSrc, s.left),
+                                           ToView(ySrc, s.top), cx, cy, op, gfx::BoundsOf(d.view));
+    ReportDrawn(*dst, d, written);
+    return TRUE;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+    DeviceContext* dc = FindDC(hdc);
+    DrawTarget t;
+    if (!dc || !ResolveTarget(*dc, Access::ReadClipped, &t)) return CLR_INVALID;
+    const int vx = ToView(x, t.left), vy = ToView(y, t.top);
+    if (!gfx::BoundsOf(t.view).contains(vx, vy)) return CLR_INVALID;
+    return PixelToColor(t.view.PixelAt(vx, vy), t.view.format());
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    DeviceContext* dc = FindDC(hdc);
+    DrawTarget t;
+    if (!dc || !ResolveTarget(*dc, Access::Draw, &t) || !t.writable) return CLR_INVALID;
+    const int vx = ToView(x, t.left), vy = ToView(y, t.top);
+    if (!gfx::BoundsOf(t.view).contains(vx, vy)) return CLR_INVALID;
+    const std::uint32_t value = ColorToPixel(*dc, color, t.view.format());
+    t.view.SetPixelAt(vx, vy, value);
+    ReportDrawn(*dc, t, {vx, vy, vx + 1, vy + 1});
+    return PixelToColor(value, t.view.format());
+}
