@@ -9,6 +9,7 @@
 
 #include "gfx/Display.h"
 #include "gfx/MyBitmap256.h"
+#include "platform/win/WinGdi.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteWnd.h"
 #include "sprites/SpriteTestSheet.h"
@@ -89,9 +90,12 @@ public:
     }
 
     std::uint32_t Shown(int x, int y) const { return m_screen->backend().ShownPixel(nativeId, x, y); }
-    std::uint32_t Drawn(int x, int y) const {
-        const auto* w = m_screen->backend().Window(nativeId);
-        return w->buffer[std::size_t(y) * w->spec.width + x];
+    // What the program has drawn into the window, before the platform presents it.
+    COLORREF Drawn(int x, int y) const {
+        HDC dc = ::GetDC(wnd->m_hWnd);
+        const COLORREF colour = ::GetPixel(dc, x, y);
+        ::ReleaseDC(wnd->m_hWnd, dc);
+        return colour;
     }
 
     // Counts the pixels whose shown colour differs from the expectation and reports the first.

@@ -26,6 +26,12 @@ inline std::uint32_t EntryRgb(int index) {
     return (r << 16) | (g << 8) | b;
 }
 
+// The same colour as GetPixel reports it.
+inline COLORREF EntryColorref(int index) {
+    const std::uint32_t rgb = EntryRgb(index);
+    return RGB(BYTE(rgb >> 16), BYTE(rgb >> 8), BYTE(rgb));
+}
+
 // A packed DIB: header, 256-entry colour table, bottom-up rows padded to 4 bytes.
 class PackedDib {
 public:
