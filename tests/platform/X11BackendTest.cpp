@@ -31,14 +31,16 @@ constexpr int kScreenHeight = 480;
 
 // A pixel value that differs between neighbours and between the two seeds.
 std::uint32_t Pattern(int x, int y, int seed) {
-    return (std::uint32_t(x * 7 + seed * 91) & 0xFF) << 16 | (std::uint32_t(y * 5 + seed * 37) & 0xFF) << 8 |
+    return (std::uint32_t(x * 7 + seed * 91) & 0xFF) << 16 |
+           (std::uint32_t(y * 5 + seed * 37) & 0xFF) << 8 |
            (std::uint32_t(x + y + seed * 53) & 0xFF);
 }
 
 void Fill(const PixelBuffer& buffer, const std::function<std::uint32_t(int, int)>& colour) {
     for (int y = 0; y < buffer.height; ++y) {
         for (int x = 0; x < buffer.width; ++x) {
-            buffer.pixels[std::size_t(y) * std::size_t(buffer.stride) + std::size_t(x)] = colour(x, y);
+            buffer.pixels[std::size_t(y) * std::size_t(buffer.stride) + std::size_t(x)] =
+                colour(x, y);
         }
     }
 }
@@ -49,9 +51,7 @@ std::string Hex(std::uint32_t value) {
     return text;
 }
 
-std::string IdText(NativeId id) {
-    return std::to_string(id);
-}
+std::string IdText(NativeId id) { return std::to_string(id); }
 
 // Reads events until `accept` takes one or timeoutMs passes; the others are dropped.
 bool WaitFor(Backend& backend, const std::function<bool(const Event&)>& accept, Event* found,
@@ -73,7 +73,8 @@ bool WaitFor(Backend& backend, const std::function<bool(const Event&)>& accept, 
 bool WaitForType(Backend& backend, EventType type, NativeId window, Event* found = nullptr,
                  int timeoutMs = 3000) {
     return WaitFor(
-        backend, [&](const Event& e) { return e.type == type && e.window == window; }, found, timeoutMs);
+        backend, [&](const Event& e) { return e.type == type && e.window == window; }, found,
+        timeoutMs);
 }
 
 // Every event that arrives until none has come for quietMs.
@@ -118,7 +119,8 @@ protected:
     }
 
     // A shown top-level window whose first Expose has arrived, so presents reach the screen.
-    static NativeId ShowTopLevel(Backend& backend, const BRect& rect, const std::string& title = "test") {
+    static NativeId ShowTopLevel(Backend& backend, const BRect& rect,
+                                 const std::string& title = "test") {
         WindowSpec spec;
         spec.x = rect.x;
         spec.y = rect.y;
@@ -158,40 +160,41 @@ TEST(X11KeyMap, KeysymsGiveThePlatformsKeysAndCharacters) {
         unsigned vk;
         char32_t text;
     } cases[] = {
-        {0x0061, 'A', U'a'},              // a
-        {0x005A, 'Z', U'Z'},              // Z
-        {0x0030, '0', U'0'},              // 0
-        {0x0021, 0, U'!'},                // exclam
-        {0x00FC, 0, U'\u00FC'},           // udiaeresis
-        {0x20AC, 0, U'\u20AC'},           // EuroSign
-        {0x010020AC, 0, U'\u20AC'},       // the Unicode keysym of the euro sign
-        {0x01000416, 0, U'\u0416'},       // a Unicode keysym beyond Latin-1
-        {0xFF0D, VK_RETURN, U'\r'},       // Return
-        {0xFF8D, VK_RETURN, U'\r'},       // KP_Enter
-        {0xFF1B, VK_ESCAPE, 0x1B},        // Escape
-        {0xFF08, VK_BACK, U'\b'},         // BackSpace
-        {0xFF09, VK_TAB, U'\t'},          // Tab
-        {0xFE20, VK_TAB, U'\t'},          // ISO_Left_Tab
-        {0xFFFF, VK_DELETE, 0},           // Delete
-        {0xFFB7, 0x67, U'7'},             // KP_7: VK_NUMPAD7
-        {0xFF95, VK_HOME, 0},             // KP_Home
-        {0xFFBE, VK_F1, 0},               // F1
-        {0xFFC7, VK_F10, 0},              // F10
-        {0xFFC9, 0x7B, 0},                // F12: VK_F12
-        {0xFFE9, VK_MENU, 0},             // Alt_L
-        {0xFFEA, VK_MENU, 0},             // Alt_R
-        {0xFFE7, VK_MENU, 0},             // Meta_L
-        {0xFFE4, VK_CONTROL, 0},          // Control_R
-        {0xFFE1, VK_SHIFT, 0},            // Shift_L
-        {0xFF55, VK_PRIOR, 0},            // Prior
-        {0xFF56, VK_NEXT, 0},             // Next
-        {0xFFEB, 0, 0},                   // Super_L: no platform key, still delivered
-        {0, 0, 0},                        // NoSymbol
+        {0x0061, 'A', U'a'},         // a
+        {0x005A, 'Z', U'Z'},         // Z
+        {0x0030, '0', U'0'},         // 0
+        {0x0021, 0, U'!'},           // exclam
+        {0x00FC, 0, U'\u00FC'},      // udiaeresis
+        {0x20AC, 0, U'\u20AC'},      // EuroSign
+        {0x010020AC, 0, U'\u20AC'},  // the Unicode keysym of the euro sign
+        {0x01000416, 0, U'\u0416'},  // a Unicode keysym beyond Latin-1
+        {0xFF0D, VK_RETURN, U'\r'},  // Return
+        {0xFF8D, VK_RETURN, U'\r'},  // KP_Enter
+        {0xFF1B, VK_ESCAPE, 0x1B},   // Escape
+        {0xFF08, VK_BACK, U'\b'},    // BackSpace
+        {0xFF09, VK_TAB, U'\t'},     // Tab
+        {0xFE20, VK_TAB, U'\t'},     // ISO_Left_Tab
+        {0xFFFF, VK_DELETE, 0},      // Delete
+        {0xFFB7, 0x67, U'7'},        // KP_7: VK_NUMPAD7
+        {0xFF95, VK_HOME, 0},        // KP_Home
+        {0xFFBE, VK_F1, 0},          // F1
+        {0xFFC7, VK_F10, 0},         // F10
+        {0xFFC9, 0x7B, 0},           // F12: VK_F12
+        {0xFFE9, VK_MENU, 0},        // Alt_L
+        {0xFFEA, VK_MENU, 0},        // Alt_R
+        {0xFFE7, VK_MENU, 0},        // Meta_L
+        {0xFFE4, VK_CONTROL, 0},     // Control_R
+        {0xFFE1, VK_SHIFT, 0},       // Shift_L
+        {0xFF55, VK_PRIOR, 0},       // Prior
+        {0xFF56, VK_NEXT, 0},        // Next
+        {0xFFEB, 0, 0},              // Super_L: no platform key, still delivered
+        {0, 0, 0},                   // NoSymbol
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keysym);
         EXPECT_EQ(backend::x11::VirtualKeyFromKeysym(c.keysym), c.vk);
-        EXPECT_EQ(std::uint32_t(backend::x11::CharacterFromKeysym(c.keysym)), std::uint32_t(c.text));
+        EXPECT_EQ(std::uint32_t(backend::x11::CharacterFromKeysym(c.keysym)),
+                  std::uint32_t(c.text));
     }
     // Shift 1, Lock 2, Control 4, Mod1 8, Mod2 (Num Lock) 16, Mod4 64.
     EXPECT_EQ(backend::x11::ModifiersFromState(1 | 2 | 4 | 8 | 16 | 64),
@@ -234,10 +237,11 @@ TEST_P(X11PresentTest, OnlyThePresentedRectanglesReachTheScreen) {
         for (int x = 0; x < frame.w; ++x) {
             const bool presented = (x >= 10 && x < 40 && y >= 10 && y < 30) || (x >= 70 && y >= 50);
             const std::uint32_t expected = Pattern(x, y, presented ? 2 : 1);
-            const std::uint32_t actual = shown[std::size_t(y) * std::size_t(frame.w) + std::size_t(x)];
+            const std::uint32_t actual =
+                shown[std::size_t(y) * std::size_t(frame.w) + std::size_t(x)];
             if (actual != expected && wrong++ < 5) {
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << Hex(actual) << ", expected "
-                              << Hex(expected);
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << Hex(actual)
+                              << ", expected " << Hex(expected);
             }
         }
     }
@@ -267,14 +271,16 @@ TEST_P(X11PresentTest, AResizedWindowKeepsItsPicturePlaceAndPresentsItsNewSize) 
     int wrong = 0;
     for (int y = 0; y < moved.h; ++y) {
         for (int x = 0; x < moved.w; ++x) {
-            wrong += shown[std::size_t(y) * std::size_t(moved.w) + std::size_t(x)] != Pattern(x, y, 4);
+            wrong +=
+                shown[std::size_t(y) * std::size_t(moved.w) + std::size_t(x)] != Pattern(x, y, 4);
         }
     }
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedAndPlain, X11PresentTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "SharedMemory" : "PlainPutImage"; });
+INSTANTIATE_TEST_SUITE_P(SharedAndPlain, X11PresentTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "SharedMemory" : "PlainPutImage";
+});
 
 TEST_F(X11BackendTest, EnvironmentSelectsTheDisplayAndThePresentPath) {
     const char* oldDisplay = std::getenv("DISPLAY");
@@ -333,7 +339,8 @@ TEST_F(X11BackendTest, ScreenCaptureOutsideTheScreenIsBlackAndAgreesWithXwd) {
     ASSERT_EQ(root.height, kScreenHeight);
     for (int y = 0; y < frame.h; y += 7) {
         for (int x = 0; x < frame.w; x += 5) {
-            ASSERT_EQ(Hex(root.At(frame.x + x, frame.y + y)), Hex(Pattern(x, y, 5))) << x << ", " << y;
+            ASSERT_EQ(Hex(root.At(frame.x + x, frame.y + y)), Hex(Pattern(x, y, 5)))
+                << x << ", " << y;
         }
     }
 }
@@ -361,7 +368,8 @@ TEST_F(X11BackendTest, FullScreenWindowCoversTheScreenAndTakesAllInput) {
     ASSERT_NE(saver, 0u);
     backend->ShowWindow(saver, true);
     ASSERT_TRUE(WaitForType(*backend, EventType::Expose, saver));
-    Fill(backend->WindowBuffer(saver), [](int x, int y) { return x == 320 && y == 240 ? 0xFFFFFFu : 0x336699u; });
+    Fill(backend->WindowBuffer(saver),
+         [](int x, int y) { return x == 320 && y == 240 ? 0xFFFFFFu : 0x336699u; });
     const BRect whole{0, 0, spec.width, spec.height};
     backend->Present(saver, &whole, 1);
     backend->Flush();
@@ -375,7 +383,8 @@ TEST_F(X11BackendTest, FullScreenWindowCoversTheScreenAndTakesAllInput) {
             uncovered += root.At(x, y) != (x == 320 && y == 240 ? 0xFFFFFFu : 0x336699u);
         }
     }
-    EXPECT_EQ(uncovered, 0) << "the full-screen window must cover the other window and the whole screen";
+    EXPECT_EQ(uncovered, 0)
+        << "the full-screen window must cover the other window and the whole screen";
     testsupport::WritePng(root, "/tmp/orvandel-x11-fullscreen.png");
 
     // Give the keyboard focus to the other window: with the grab, keys still come to the saver.
@@ -412,7 +421,8 @@ TEST_F(X11BackendTest, FullScreenWindowCoversTheScreenAndTakesAllInput) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.keys);
-        ASSERT_EQ(testsupport::RunCommand({"xdotool", "key", c.keys}, s_server->display()).status, 0);
+        ASSERT_EQ(testsupport::RunCommand({"xdotool", "key", c.keys}, s_server->display()).status,
+                  0);
         const std::vector<Event> events = Drain(*backend, 40);
         const Event* lastDown = nullptr;
         int ups = 0;
@@ -431,9 +441,12 @@ TEST_F(X11BackendTest, FullScreenWindowCoversTheScreenAndTakesAllInput) {
     }
 
     // Pointer: motion carries window and screen coordinates; buttons 1-3 arrive, the wheel not.
-    ASSERT_EQ(testsupport::RunCommand({"xdotool", "mousemove", "200", "150"}, s_server->display()).status, 0);
+    ASSERT_EQ(
+        testsupport::RunCommand({"xdotool", "mousemove", "200", "150"}, s_server->display()).status,
+        0);
     Event motion;
-    ASSERT_TRUE(WaitFor(*backend, [](const Event& e) { return e.type == EventType::MouseMove; }, &motion));
+    ASSERT_TRUE(WaitFor(
+        *backend, [](const Event& e) { return e.type == EventType::MouseMove; }, &motion));
     EXPECT_EQ(motion.window, saver);
     EXPECT_EQ(motion.rootX, 200);
     EXPECT_EQ(motion.rootY, 150);
@@ -441,7 +454,8 @@ TEST_F(X11BackendTest, FullScreenWindowCoversTheScreenAndTakesAllInput) {
     EXPECT_EQ(motion.y, 150);
 
     for (const char* button : {"4", "5", "3"}) {
-        ASSERT_EQ(testsupport::RunCommand({"xdotool", "click", button}, s_server->display()).status, 0);
+        ASSERT_EQ(testsupport::RunCommand({"xdotool", "click", button}, s_server->display()).status,
+                  0);
     }
     std::vector<Event> buttons;
     for (const Event& e : Drain(*backend)) {
@@ -490,7 +504,8 @@ TEST_F(X11BackendTest, FullScreenWaitsBrieflyForAGrabAnotherClientHolds) {
         Drain(*backend);
         (void)write(ready[1], "G", 1);
         Event event;
-        const bool got = WaitFor(*backend, [](const Event& e) { return e.type == EventType::KeyDown; }, &event);
+        const bool got = WaitFor(
+            *backend, [](const Event& e) { return e.type == EventType::KeyDown; }, &event);
         _exit(got && event.window == saver ? 0 : 1);
     }
     close(ready[1]);
@@ -502,7 +517,8 @@ TEST_F(X11BackendTest, FullScreenWaitsBrieflyForAGrabAnotherClientHolds) {
     ASSERT_EQ(read(ready[0], &signal, 1), 1);
     close(ready[0]);
     ASSERT_EQ(testsupport::RunCommand({"xdotool", "key", "k"}, s_server->display()).status, 0);
-    EXPECT_EQ(testsupport::WaitForExit(child, 5000), 0) << "the key did not reach the grabbing saver";
+    EXPECT_EQ(testsupport::WaitForExit(child, 5000), 0)
+        << "the key did not reach the grabbing saver";
 }
 
 TEST_F(X11BackendTest, PointerMovesAndReadsBackInScreenCoordinates) {
@@ -522,7 +538,9 @@ TEST_F(X11BackendTest, PointerMovesAndReadsBackInScreenCoordinates) {
 
     // Motion over an ordinary window arrives in that window's coordinates.
     Drain(*backend);
-    ASSERT_EQ(testsupport::RunCommand({"xdotool", "mousemove", "150", "140"}, s_server->display()).status, 0);
+    ASSERT_EQ(
+        testsupport::RunCommand({"xdotool", "mousemove", "150", "140"}, s_server->display()).status,
+        0);
     Event motion;
     ASSERT_TRUE(WaitForType(*backend, EventType::MouseMove, id, &motion));
     EXPECT_EQ(motion.x, 100);
@@ -599,9 +617,10 @@ TEST_F(X11BackendTest, TopLevelWindowsCarryTitleOwnerSizeAndCloseProtocol) {
     EXPECT_TRUE(contains(text, "program specified maximum size: 300 by 200")) << text;
 
     // The UTF-8 title arrives byte for byte.
-    const std::string utf8 = testsupport::RunCommand(
-        {"xprop", "-id", IdText(dialog), "-notype", "-f", "_NET_WM_NAME", "8s", "_NET_WM_NAME"},
-        s_server->display()).output;
+    const std::string utf8 = testsupport::RunCommand({"xprop", "-id", IdText(dialog), "-notype",
+                                                      "-f", "_NET_WM_NAME", "8s", "_NET_WM_NAME"},
+                                                     s_server->display())
+                                 .output;
     EXPECT_TRUE(contains(utf8, "Settings \\303\\274\\342\\200\\224 ok") ||
                 contains(utf8, "Settings \xC3\xBC\xE2\x80\x94 ok"))
         << utf8;
@@ -667,10 +686,13 @@ TEST_F(X11BackendTest, ChildOfAnotherClientsWindowEndsWithItsParent) {
     host->DestroyWindow(parent);
     host->Flush();
     std::vector<Event> destroyed;
-    WaitFor(*backend, [&](const Event& e) {
-        if (e.type == EventType::Destroyed) destroyed.push_back(e);
-        return destroyed.size() == 2;
-    }, nullptr);
+    WaitFor(
+        *backend,
+        [&](const Event& e) {
+            if (e.type == EventType::Destroyed) destroyed.push_back(e);
+            return destroyed.size() == 2;
+        },
+        nullptr);
     ASSERT_EQ(destroyed.size(), 2u);
     EXPECT_EQ(destroyed[0].window, child);
     EXPECT_EQ(destroyed[1].window, parent);
@@ -711,10 +733,13 @@ TEST_F(X11BackendTest, OwnWindowAsParentAndUnreadableWindows) {
 
     backend->DestroyWindow(parent);
     std::vector<NativeId> destroyed;
-    WaitFor(*backend, [&](const Event& e) {
-        if (e.type == EventType::Destroyed) destroyed.push_back(e.window);
-        return destroyed.size() == 2;
-    }, nullptr);
+    WaitFor(
+        *backend,
+        [&](const Event& e) {
+            if (e.type == EventType::Destroyed) destroyed.push_back(e.window);
+            return destroyed.size() == 2;
+        },
+        nullptr);
     EXPECT_EQ(destroyed, (std::vector<NativeId>{child, parent}));
 }
 
@@ -779,7 +804,8 @@ TEST_F(X11BackendTest, WaitingForEventsReportsTheLostConnection) {
                 // Further calls stay harmless and keep saying so.
                 backend.Present(1, nullptr, 0);
                 backend.Flush();
-                const bool again = backend.NextEvent(&event, 10) && event.type == EventType::ConnectionLost;
+                const bool again =
+                    backend.NextEvent(&event, 10) && event.type == EventType::ConnectionLost;
                 _exit(again ? 0 : 4);
             }
         }

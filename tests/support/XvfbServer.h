@@ -45,9 +45,7 @@ inline bool ProgramAvailable(const std::string& program) {
     return false;
 }
 
-inline bool XvfbAvailable() {
-    return ProgramAvailable("Xvfb");
-}
+inline bool XvfbAvailable() { return ProgramAvailable("Xvfb"); }
 
 // Waits up to timeoutMs for `pid` to end. Returns its exit status, 128 + signal when a signal
 // ended it, or -1 when it is still running at the deadline.
@@ -114,9 +112,15 @@ private:
             return;
         }
         std::vector<std::string> arguments = {
-            "Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+            "Xvfb",
+            "-displayfd",
+            std::to_string(ready[1]),
+            "-screen",
+            "0",
             std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
-            "-nolisten", "tcp", "-noreset"};
+            "-nolisten",
+            "tcp",
+            "-noreset"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
@@ -256,7 +260,9 @@ struct Image {
     int height = 0;
     std::vector<std::uint32_t> pixels;
 
-    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::uint32_t At(int x, int y) const {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
 };
 
 // Decodes an X window dump (the format xwd writes: a big-endian header, the window name, the
@@ -269,7 +275,8 @@ inline bool DecodeXwd(const std::string& bytes, Image* image, std::string* error
     };
     auto card32 = [&](std::size_t offset) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
-        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+               p[3];
     };
     auto card16 = [&](std::size_t offset) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + offset;
@@ -289,7 +296,8 @@ inline bool DecodeXwd(const std::string& bytes, Image* image, std::string* error
     const std::uint32_t masks[3] = {card32(56), card32(60), card32(64)};
     const std::uint32_t colours = card32(76);
     if (version != 7 || format != 2) return fail("xwd: not a version 7 ZPixmap dump");
-    if (headerSize < kHeaderFields * 4 || headerSize > bytes.size()) return fail("xwd: bad header size");
+    if (headerSize < kHeaderFields * 4 || headerSize > bytes.size())
+        return fail("xwd: bad header size");
     if (width == 0 || height == 0 || width > 32768 || height > 32768) return fail("xwd: bad size");
     if (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) {
         return fail("xwd: unsupported pixel size");
@@ -333,7 +341,8 @@ inline bool DecodeXwd(const std::string& bytes, Image* image, std::string* error
             const unsigned char* p = row + std::size_t(x) * bytesPerPixel;
             std::uint32_t pixel = 0;
             for (std::size_t k = 0; k < bytesPerPixel; ++k) {
-                const std::size_t shift = byteOrder == 0 ? k : bytesPerPixel - 1 - k;  // 0: LSBFirst
+                const std::size_t shift =
+                    byteOrder == 0 ? k : bytesPerPixel - 1 - k;  // 0: LSBFirst
                 pixel |= std::uint32_t(p[k]) << (8 * shift);
             }
             image->pixels[std::size_t(y) * width + x] =
@@ -351,7 +360,8 @@ inline bool ReadXwdFile(const std::string& path, Image* image, std::string* erro
         if (error != nullptr) *error = "cannot open " + path;
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     return DecodeXwd(bytes, image, error);
 }
 

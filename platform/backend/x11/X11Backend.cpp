@@ -3,9 +3,6 @@
 // connection, so timeouts hold and a closed connection is noticed without Xlib failing.
 #include "platform/backend/x11/X11Backend.h"
 
-#include <X11/XKBlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <time.h>
@@ -17,6 +14,7 @@
 #include <vector>
 
 #include "platform/backend/x11/X11ErrorTrap.h"
+#include "platform/backend/x11/X11Headers.h"
 #include "platform/backend/x11/X11ImageReader.h"
 #include "platform/backend/x11/X11KeyMap.h"
 #include "platform/backend/x11/X11Keyboard.h"
@@ -63,6 +61,14 @@ int BitsPerPixelOfDepth(Display* display, int depth) {
     return bits;
 }
 
+// The protocol carries sizes and positions in 16 bits; anything larger is an X error that
+// would end the program, so sizes are clamped to what a server can make.
+constexpr int kMaxWindowSide = 32767;
+
+int ClampSide(int side) { return std::clamp(side, 1, kMaxWindowSide); }
+
+int ClampPosition(int position) { return std::clamp(position, -32768, 32767); }
+
 BRect Intersect(const BRect& a, const BRect& b) {
     const int left = std::max(a.x, b.x);
     const int top = std::max(a.y, b.y);
@@ -76,8 +82,8 @@ BRect Intersect(const BRect& a, const BRect& b) {
 
 }  // namespace
 
-std::unique_ptr<X11Backend> X11Backend::Open(const std::string& displayName,
-                                             bool allowSharedMemory, std::string* error) {
+std::unique_ptr<X11Backend> X11Backend::Open(const std::string& displayName, bool allowSharedMemory,
+                                             std::string* error) {
     InstallErrorHandlers();
     const char* name = displayName.empty() ? nullptr : displayName.c_str();
     Display* display = XOpenDisplay(name);
@@ -156,13 +162,9 @@ X11Backend::~X11Backend() {
     XCloseDisplay(m_display);
 }
 
-int X11Backend::ScreenWidth() {
-    return DisplayWidth(m_display, m_screen);
-}
+int X11Backend::ScreenWidth() { return DisplayWidth(m_display, m_screen); }
 
-int X11Backend::ScreenHeight() {
-    return DisplayHeight(m_display, m_screen);
-}
+int X11Backend::ScreenHeight() { return DisplayHeight(m_display, m_screen); }
 
 X11Backend::NativeWindow* X11Backend::Find(NativeId id) {
     auto found = m_windows.find(Window(id));
@@ -194,15 +196,17 @@ NativeId X11Backend::CreateWindow(const WindowSpec& spec) {
     if (m_lost) {
         return 0;
     }
-    const int width = std::max(spec.width, 1);
-    const int height = std::max(spec.height, 1);
+    const int width = ClampSide(spec.width);
+    const int height = ClampSide(spec.height);
+    const int x = ClampPosition(spec.x);
+    const int y = ClampPosition(spec.y);
     auto window = std::make_unique<NativeWindow>();
     window->foreignParent = Window(spec.foreignParent);
     window->fullScreen = spec.fullScreen && spec.foreignParent == 0;
     window->topLevel = spec.foreignParent == 0 && !window->fullScreen;
     window->fixedSize = spec.fixedSize;
-    window->x = spec.x;
-    window->y = spec.y;
+    window->x = x;
+    window->y = y;
 
     XSetWindowAttributes attributes{};
     // No background: the server never paints over what we present, and an uncovered area
@@ -215,35 +219,39 @@ NativeId X11Backend::CreateWindow(const WindowSpec& spec) {
     attributes.event_mask = window->fullScreen ? kFullScreenMask
                             : window->topLevel ? kTopLevelMask
                                                : kChildMask;
-    const unsigned long mask = CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity |
-                               CWOverrideRedirect | CWEventMask;
+    const unsigned long mask =
+        CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWOverrideRedirect | CWEventMask;
     const Window parent = window->foreignParent != None ? window->foreignParent : m_root;
 
     ErrorTrap trap(m_display);
-    window->id = XCreateWindow(m_display, parent, spec.x, spec.y, unsigned(width),
-                               unsigned(height), 0, m_depth, InputOutput, m_visual, mask,
-                               &attributes);
+    if (window->foreignParent != None) {
+        // Watch first: a parent destroyed right after our check still reports it.
+        WatchForeignParent(window->foreignParent);
+    }
+    window->id = XCreateWindow(m_display, parent, x, y, unsigned(width), unsigned(height), 0,
+                               m_depth, InputOutput, m_visual, mask, &attributes);
     if (window->foreignParent != None && trap.Sync() != 0) {
         // The foreign parent does not exist (any more), or cannot hold our visual.
+        UnwatchForeignParent(window->foreignParent);
         return 0;
     }
     if (!AllocateImage(*window, width, height)) {
         XDestroyWindow(m_display, window->id);
+        if (window->foreignParent != None) {
+            UnwatchForeignParent(window->foreignParent);
+        }
         return 0;
     }
 
     if (window->topLevel) {
         SetTopLevelProperties(m_display, window->id, m_atoms, Window(spec.transientFor));
-        SetSizeHints(m_display, window->id, spec.x, spec.y, width, height, spec.fixedSize);
+        SetSizeHints(m_display, window->id, x, y, width, height, spec.fixedSize);
     }
-    if (!window->foreignParent) {
+    if (window->foreignParent == None) {
         SetWindowTitle(m_display, window->id, m_atoms, spec.title);
     }
     if (spec.blankCursor) {
         XDefineCursor(m_display, window->id, m_blankCursor);
-    }
-    if (window->foreignParent != None) {
-        WatchForeignParent(window->foreignParent);
     }
     const NativeId id = window->id;
     m_windows.emplace(window->id, std::move(window));
@@ -326,10 +334,10 @@ void X11Backend::GrabInput(NativeWindow& window) {
                                      CurrentTime) == GrabSuccess;
         }
         if (!pointer) {
-            pointer = XGrabPointer(m_display, window.id, False,
-                                   ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                   GrabModeAsync, GrabModeAsync, None, None,
-                                   CurrentTime) == GrabSuccess;
+            pointer =
+                XGrabPointer(m_display, window.id, False,
+                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                             GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
         }
         if ((keyboard && pointer) || MonotonicMs() >= deadline) {
             break;
@@ -353,8 +361,10 @@ void X11Backend::MoveWindow(NativeId id, int x, int y, int width, int height) {
     if (window == nullptr || m_lost) {
         return;
     }
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    width = ClampSide(width);
+    height = ClampSide(height);
+    x = ClampPosition(x);
+    y = ClampPosition(y);
     XMoveResizeWindow(m_display, window->id, x, y, unsigned(width), unsigned(height));
     window->x = x;
     window->y = y;
@@ -455,8 +465,7 @@ void X11Backend::Flush() {
 
 bool X11Backend::ConnectionClosed() const {
     char byte = 0;
-    const ssize_t received =
-        recv(ConnectionNumber(m_display), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    const ssize_t received = recv(ConnectionNumber(m_display), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     if (received > 0) {
         return false;
     }
@@ -519,107 +528,107 @@ bool X11Backend::NextEvent(Event* event, int timeoutMs) {
 bool X11Backend::Translate(XEvent& xevent, Event* event) {
     *event = Event{};
     switch (xevent.type) {
-    case MotionNotify: {
-        const XMotionEvent& motion = xevent.xmotion;
-        if (!Find(motion.window)) return false;
-        event->type = EventType::MouseMove;
-        event->window = motion.window;
-        event->x = motion.x;
-        event->y = motion.y;
-        event->rootX = motion.x_root;
-        event->rootY = motion.y_root;
-        event->modifiers = ModifiersFromState(motion.state);
-        return true;
-    }
-    case ButtonPress:
-    case ButtonRelease: {
-        const XButtonEvent& button = xevent.xbutton;
-        // Buttons 4 and up are the wheel and extra buttons: the platform has no use for them.
-        if (!Find(button.window) || button.button < Button1 || button.button > Button3) {
-            return false;
+        case MotionNotify: {
+            const XMotionEvent& motion = xevent.xmotion;
+            if (!Find(motion.window)) return false;
+            event->type = EventType::MouseMove;
+            event->window = motion.window;
+            event->x = motion.x;
+            event->y = motion.y;
+            event->rootX = motion.x_root;
+            event->rootY = motion.y_root;
+            event->modifiers = ModifiersFromState(motion.state);
+            return true;
         }
-        event->type = xevent.type == ButtonPress ? EventType::ButtonDown : EventType::ButtonUp;
-        event->window = button.window;
-        event->x = button.x;
-        event->y = button.y;
-        event->rootX = button.x_root;
-        event->rootY = button.y_root;
-        event->button = int(button.button);
-        event->modifiers = ModifiersFromState(button.state);
-        return true;
-    }
-    case KeyPress:
-    case KeyRelease: {
-        XKeyEvent& key = xevent.xkey;
-        if (!Find(key.window)) return false;
-        const KeyTranslation translation = TranslateKey(&key);
-        event->type = xevent.type == KeyPress ? EventType::KeyDown : EventType::KeyUp;
-        event->window = key.window;
-        event->x = key.x;
-        event->y = key.y;
-        event->rootX = key.x_root;
-        event->rootY = key.y_root;
-        event->vk = translation.vk;
-        event->text = translation.text;
-        event->modifiers = translation.modifiers;
-        return true;
-    }
-    case Expose: {
-        const XExposeEvent& expose = xevent.xexpose;
-        if (!Find(expose.window)) return false;
-        event->type = kExposeEvent;
-        event->window = expose.window;
-        event->rect = {expose.x, expose.y, expose.width, expose.height};
-        return true;
-    }
-    case FocusIn:
-    case FocusOut:
-        return TranslateFocus(xevent.xfocus, event);
-    case ClientMessage: {
-        const XClientMessageEvent& message = xevent.xclient;
-        if (!Find(message.window) || message.message_type != m_atoms.wmProtocols ||
-            message.format != 32 || Atom(message.data.l[0]) != m_atoms.wmDeleteWindow) {
-            return false;
-        }
-        event->type = EventType::CloseRequest;
-        event->window = message.window;
-        return true;
-    }
-    case DestroyNotify:
-        return TranslateDestroy(xevent.xdestroywindow, event);
-    case MapNotify: {
-        NativeWindow* window = Find(xevent.xmap.window);
-        if (window != nullptr && xevent.xmap.event == xevent.xmap.window) {
-            window->mapped = true;
-            if (window->focusWanted) {
-                window->focusWanted = false;
-                XSetInputFocus(m_display, window->id, RevertToParent, CurrentTime);
+        case ButtonPress:
+        case ButtonRelease: {
+            const XButtonEvent& button = xevent.xbutton;
+            // Buttons 4 and up are the wheel and extra buttons: the platform has no use for them.
+            if (!Find(button.window) || button.button < Button1 || button.button > Button3) {
+                return false;
             }
+            event->type = xevent.type == ButtonPress ? EventType::ButtonDown : EventType::ButtonUp;
+            event->window = button.window;
+            event->x = button.x;
+            event->y = button.y;
+            event->rootX = button.x_root;
+            event->rootY = button.y_root;
+            event->button = int(button.button);
+            event->modifiers = ModifiersFromState(button.state);
+            return true;
         }
-        return false;
-    }
-    case UnmapNotify: {
-        NativeWindow* window = Find(xevent.xunmap.window);
-        if (window != nullptr && xevent.xunmap.event == xevent.xunmap.window) {
-            window->mapped = false;
+        case KeyPress:
+        case KeyRelease: {
+            XKeyEvent& key = xevent.xkey;
+            if (!Find(key.window)) return false;
+            const KeyTranslation translation = TranslateKey(&key);
+            event->type = xevent.type == KeyPress ? EventType::KeyDown : EventType::KeyUp;
+            event->window = key.window;
+            event->x = key.x;
+            event->y = key.y;
+            event->rootX = key.x_root;
+            event->rootY = key.y_root;
+            event->vk = translation.vk;
+            event->text = translation.text;
+            event->modifiers = translation.modifiers;
+            return true;
         }
-        return false;
-    }
-    case VisibilityNotify: {
-        // The full-screen window stays above everything that appears later.
-        NativeWindow* window = Find(xevent.xvisibility.window);
-        if (window != nullptr && window->fullScreen &&
-            xevent.xvisibility.state != VisibilityUnobscured) {
-            XRaiseWindow(m_display, window->id);
+        case Expose: {
+            const XExposeEvent& expose = xevent.xexpose;
+            if (!Find(expose.window)) return false;
+            event->type = kExposeEvent;
+            event->window = expose.window;
+            event->rect = {expose.x, expose.y, expose.width, expose.height};
+            return true;
         }
-        return false;
-    }
-    case MappingNotify:
-        // Tools like xdotool remap spare keycodes on the fly; look-ups must see the new map.
-        XRefreshKeyboardMapping(&xevent.xmapping);
-        return false;
-    default:
-        return false;
+        case FocusIn:
+        case FocusOut:
+            return TranslateFocus(xevent.xfocus, event);
+        case ClientMessage: {
+            const XClientMessageEvent& message = xevent.xclient;
+            if (!Find(message.window) || message.message_type != m_atoms.wmProtocols ||
+                message.format != 32 || Atom(message.data.l[0]) != m_atoms.wmDeleteWindow) {
+                return false;
+            }
+            event->type = EventType::CloseRequest;
+            event->window = message.window;
+            return true;
+        }
+        case DestroyNotify:
+            return TranslateDestroy(xevent.xdestroywindow, event);
+        case MapNotify: {
+            NativeWindow* window = Find(xevent.xmap.window);
+            if (window != nullptr && xevent.xmap.event == xevent.xmap.window) {
+                window->mapped = true;
+                if (window->focusWanted) {
+                    window->focusWanted = false;
+                    XSetInputFocus(m_display, window->id, RevertToParent, CurrentTime);
+                }
+            }
+            return false;
+        }
+        case UnmapNotify: {
+            NativeWindow* window = Find(xevent.xunmap.window);
+            if (window != nullptr && xevent.xunmap.event == xevent.xunmap.window) {
+                window->mapped = false;
+            }
+            return false;
+        }
+        case VisibilityNotify: {
+            // The full-screen window stays above everything that appears later.
+            NativeWindow* window = Find(xevent.xvisibility.window);
+            if (window != nullptr && window->fullScreen &&
+                xevent.xvisibility.state != VisibilityUnobscured) {
+                XRaiseWindow(m_display, window->id);
+            }
+            return false;
+        }
+        case MappingNotify:
+            // Tools like xdotool remap spare keycodes on the fly; look-ups must see the new map.
+            XRefreshKeyboardMapping(&xevent.xmapping);
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -721,8 +730,7 @@ bool X11Backend::CaptureDrawable(Drawable drawable, int x, int y, int width, int
 
 bool X11Backend::CaptureScreen(int x, int y, int width, int height, std::uint32_t* out) {
     // Parts outside the screen cannot be read and come back black.
-    return CaptureDrawable(m_root, x, y, width, height, {0, 0, ScreenWidth(), ScreenHeight()},
-                           out);
+    return CaptureDrawable(m_root, x, y, width, height, {0, 0, ScreenWidth(), ScreenHeight()}, out);
 }
 
 bool X11Backend::CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) {
@@ -747,8 +755,6 @@ bool X11Backend::CaptureWindow(NativeId id, int width, int height, std::uint32_t
     return CaptureDrawable(window, 0, 0, width, height, Intersect(inWindow, onScreen), out);
 }
 
-std::uint32_t X11Backend::TickCount() {
-    return static_cast<std::uint32_t>(MonotonicMs());
-}
+std::uint32_t X11Backend::TickCount() { return static_cast<std::uint32_t>(MonotonicMs()); }
 
 }  // namespace backend::x11

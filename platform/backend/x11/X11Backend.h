@@ -2,23 +2,12 @@
 // input grabs, child of a foreign window), pixel presentation, input events, pointer, capture.
 #pragma once
 
-// Backend.h comes before any X11 header: Xlib defines None as a macro, which would break
-// the EventType enumerator of the same name.
-#include "platform/backend/Backend.h"
-
-namespace backend::x11 {
-// Xlib also defines Expose, FocusIn and FocusOut as macros; these names reach the enumerators.
-inline constexpr EventType kExposeEvent = EventType::Expose;
-inline constexpr EventType kFocusInEvent = EventType::FocusIn;
-inline constexpr EventType kFocusOutEvent = EventType::FocusOut;
-}  // namespace backend::x11
-
-#include <X11/Xlib.h>
-
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "platform/backend/Backend.h"
+#include "platform/backend/x11/X11Headers.h"
 #include "platform/backend/x11/X11PixelImage.h"
 #include "platform/backend/x11/X11WindowProperties.h"
 
@@ -27,8 +16,8 @@ namespace backend::x11 {
 class X11Backend final : public Backend {
 public:
     // Opens `displayName` (DISPLAY when empty); null with a reason when it cannot be used.
-    static std::unique_ptr<X11Backend> Open(const std::string& displayName,
-                                            bool allowSharedMemory, std::string* error);
+    static std::unique_ptr<X11Backend> Open(const std::string& displayName, bool allowSharedMemory,
+                                            std::string* error);
     ~X11Backend() override;
 
     bool usesSharedMemory() const { return m_sharedMemory; }
@@ -65,10 +54,10 @@ private:
         Window id = None;
         Window foreignParent = None;  // set for a child of a foreign window
         bool fullScreen = false;
-        bool topLevel = false;        // managed by the window manager
+        bool topLevel = false;  // managed by the window manager
         bool fixedSize = true;
-        bool mapped = false;          // MapNotify seen and no UnmapNotify since
-        bool focusWanted = false;     // Activate came before the window was mapped
+        bool mapped = false;       // MapNotify seen and no UnmapNotify since
+        bool focusWanted = false;  // Activate came before the window was mapped
         bool grabbed = false;
         int x = 0, y = 0;
         std::unique_ptr<X11PixelImage> image;
@@ -93,8 +82,8 @@ private:
 
     // Reads the part of (x, y, width, height) of `drawable` that intersects `bounds` (in the
     // drawable's coordinates) into out, black elsewhere.
-    bool CaptureDrawable(Drawable drawable, int x, int y, int width, int height, const BRect& bounds,
-                         std::uint32_t* out);
+    bool CaptureDrawable(Drawable drawable, int x, int y, int width, int height,
+                         const BRect& bounds, std::uint32_t* out);
 
     Display* m_display;
     int m_screen = 0;

@@ -32,14 +32,14 @@ int HandleProtocolError(Display* display, XErrorEvent* error) {
         }
     }
     switch (error->error_code) {
-    case BadWindow:
-    case BadDrawable:
-    case BadMatch:
-        // A foreign window (the preview parent, a captured window) went away or was unmapped
-        // between our look and our request. The next event or query reports it properly.
-        return 0;
-    default:
-        return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
+        case BadWindow:
+        case BadDrawable:
+        case BadMatch:
+            // A foreign window (the preview parent, a captured window) went away or was unmapped
+            // between our look and our request. The next event or query reports it properly.
+            return 0;
+        default:
+            return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
     }
 }
 
@@ -57,9 +57,7 @@ ErrorTrap::ErrorTrap(Display* display)
     g_innermostTrap = this;
 }
 
-ErrorTrap::~ErrorTrap() {
-    g_innermostTrap = m_outer;
-}
+ErrorTrap::~ErrorTrap() { g_innermostTrap = m_outer; }
 
 int ErrorTrap::Sync() {
     XSync(m_display, False);

@@ -10,8 +10,8 @@
 namespace backend::x11 {
 
 struct Options {
-    std::string displayName;         // empty: the DISPLAY environment variable
-    bool allowSharedMemory = true;   // false forces the plain XPutImage path
+    std::string displayName;        // empty: the DISPLAY environment variable
+    bool allowSharedMemory = true;  // false forces the plain XPutImage path
 };
 
 // Opens the display; null with a one-line reason on failure (no display, unsupported visual).

@@ -10,8 +10,8 @@ namespace {
 
 // Maps one channel of a pixel to 0..255, whatever the width and position of its mask.
 struct Channel {
-    int shift = 0;           // position of the lowest bit of the mask
-    unsigned long max = 0;   // largest value of the channel after shifting
+    int shift = 0;          // position of the lowest bit of the mask
+    unsigned long max = 0;  // largest value of the channel after shifting
 
     explicit Channel(unsigned long mask) {
         if (mask != 0) {
@@ -39,8 +39,8 @@ bool ReadImagePixels(XImage* image, const ChannelMasks& fallback, std::uint32_t*
     const int width = image->width;
     const int height = image->height;
     const int nativeOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    if (image->bits_per_pixel == 32 && image->byte_order == nativeOrder &&
-        masks.red == 0xFF0000 && masks.green == 0xFF00 && masks.blue == 0xFF) {
+    if (image->bits_per_pixel == 32 && image->byte_order == nativeOrder && masks.red == 0xFF0000 &&
+        masks.green == 0xFF00 && masks.blue == 0xFF) {
         for (int y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(
                 image->data + std::size_t(y) * std::size_t(image->bytes_per_line));

@@ -2,14 +2,10 @@
 // platform's 0x00RRGGBB pixels, for the desktop and foreign-window copies.
 #pragma once
 
-// Backend.h comes before any X11 header: Xlib defines None as a macro, which would break
-// the EventType enumerator of the same name.
-#include "platform/backend/Backend.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <cstdint>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/x11/X11Headers.h"
 
 namespace backend::x11 {
 

@@ -3,11 +3,8 @@
 // below the window layer and must not depend on it.
 #include "platform/backend/x11/X11KeyMap.h"
 
-// Backend.h comes before the X11 headers, whose None macro would break its enumerator.
 #include "platform/backend/Backend.h"
-
-#include <X11/X.h>
-#include <X11/keysym.h>
+#include "platform/backend/x11/X11Headers.h"
 
 namespace backend::x11 {
 
@@ -43,9 +40,7 @@ constexpr unsigned kVkF1 = 0x70;
 
 }  // namespace
 
-bool IsKeypadKeysym(unsigned long keysym) {
-    return keysym >= XK_KP_Space && keysym <= XK_KP_9;
-}
+bool IsKeypadKeysym(unsigned long keysym) { return keysym >= XK_KP_Space && keysym <= XK_KP_9; }
 
 unsigned VirtualKeyFromKeysym(unsigned long keysym) {
     if (keysym >= XK_a && keysym <= XK_z) {
@@ -61,50 +56,76 @@ unsigned VirtualKeyFromKeysym(unsigned long keysym) {
         return kVkNumpad0 + unsigned(keysym - XK_KP_0);
     }
     switch (keysym) {
-    case XK_BackSpace: return kVkBack;
-    case XK_Tab:
-    case XK_ISO_Left_Tab: return kVkTab;
-    case XK_Return:
-    case XK_KP_Enter: return kVkReturn;
-    case XK_Escape: return kVkEscape;
-    case XK_space:
-    case XK_KP_Space: return kVkSpace;
-    case XK_Delete:
-    case XK_KP_Delete: return kVkDelete;
-    case XK_Insert:
-    case XK_KP_Insert: return kVkInsert;
-    case XK_Home:
-    case XK_KP_Home: return kVkHome;
-    case XK_End:
-    case XK_KP_End: return kVkEnd;
-    case XK_Prior:
-    case XK_KP_Prior: return kVkPrior;
-    case XK_Next:
-    case XK_KP_Next: return kVkNext;
-    case XK_Left:
-    case XK_KP_Left: return kVkLeft;
-    case XK_Up:
-    case XK_KP_Up: return kVkUp;
-    case XK_Right:
-    case XK_KP_Right: return kVkRight;
-    case XK_Down:
-    case XK_KP_Down: return kVkDown;
-    case XK_KP_Multiply: return kVkMultiply;
-    case XK_KP_Add: return kVkAdd;
-    case XK_KP_Subtract: return kVkSubtract;
-    case XK_KP_Decimal: return kVkDecimal;
-    case XK_KP_Divide: return kVkDivide;
-    case XK_Shift_L:
-    case XK_Shift_R: return kVkShift;
-    case XK_Control_L:
-    case XK_Control_R: return kVkControl;
-    case XK_Alt_L:
-    case XK_Alt_R:
-    case XK_Meta_L:
-    case XK_Meta_R: return kVkMenu;
-    case XK_Pause: return kVkPause;
-    case XK_Caps_Lock: return kVkCapital;
-    default: return 0;
+        case XK_BackSpace:
+            return kVkBack;
+        case XK_Tab:
+        case XK_ISO_Left_Tab:
+            return kVkTab;
+        case XK_Return:
+        case XK_KP_Enter:
+            return kVkReturn;
+        case XK_Escape:
+            return kVkEscape;
+        case XK_space:
+        case XK_KP_Space:
+            return kVkSpace;
+        case XK_Delete:
+        case XK_KP_Delete:
+            return kVkDelete;
+        case XK_Insert:
+        case XK_KP_Insert:
+            return kVkInsert;
+        case XK_Home:
+        case XK_KP_Home:
+            return kVkHome;
+        case XK_End:
+        case XK_KP_End:
+            return kVkEnd;
+        case XK_Prior:
+        case XK_KP_Prior:
+            return kVkPrior;
+        case XK_Next:
+        case XK_KP_Next:
+            return kVkNext;
+        case XK_Left:
+        case XK_KP_Left:
+            return kVkLeft;
+        case XK_Up:
+        case XK_KP_Up:
+            return kVkUp;
+        case XK_Right:
+        case XK_KP_Right:
+            return kVkRight;
+        case XK_Down:
+        case XK_KP_Down:
+            return kVkDown;
+        case XK_KP_Multiply:
+            return kVkMultiply;
+        case XK_KP_Add:
+            return kVkAdd;
+        case XK_KP_Subtract:
+            return kVkSubtract;
+        case XK_KP_Decimal:
+            return kVkDecimal;
+        case XK_KP_Divide:
+            return kVkDivide;
+        case XK_Shift_L:
+        case XK_Shift_R:
+            return kVkShift;
+        case XK_Control_L:
+        case XK_Control_R:
+            return kVkControl;
+        case XK_Alt_L:
+        case XK_Alt_R:
+        case XK_Meta_L:
+        case XK_Meta_R:
+            return kVkMenu;
+        case XK_Pause:
+            return kVkPause;
+        case XK_Caps_Lock:
+            return kVkCapital;
+        default:
+            return 0;
     }
 }
 
@@ -119,23 +140,37 @@ char32_t CharacterFromKeysym(unsigned long keysym) {
         return char32_t('0' + (keysym - XK_KP_0));
     }
     switch (keysym) {
-    case XK_BackSpace: return U'\b';
-    case XK_Tab:
-    case XK_ISO_Left_Tab:
-    case XK_KP_Tab: return U'\t';
-    case XK_Return:
-    case XK_KP_Enter: return U'\r';
-    case XK_Escape: return char32_t(0x1B);
-    case XK_KP_Space: return U' ';
-    case XK_KP_Multiply: return U'*';
-    case XK_KP_Add: return U'+';
-    case XK_KP_Separator: return U',';
-    case XK_KP_Subtract: return U'-';
-    case XK_KP_Decimal: return U'.';
-    case XK_KP_Divide: return U'/';
-    case XK_KP_Equal: return U'=';
-    case XK_EuroSign: return U'\u20AC';  // the one legacy keysym common on Latin layouts
-    default: return 0;
+        case XK_BackSpace:
+            return U'\b';
+        case XK_Tab:
+        case XK_ISO_Left_Tab:
+        case XK_KP_Tab:
+            return U'\t';
+        case XK_Return:
+        case XK_KP_Enter:
+            return U'\r';
+        case XK_Escape:
+            return char32_t(0x1B);
+        case XK_KP_Space:
+            return U' ';
+        case XK_KP_Multiply:
+            return U'*';
+        case XK_KP_Add:
+            return U'+';
+        case XK_KP_Separator:
+            return U',';
+        case XK_KP_Subtract:
+            return U'-';
+        case XK_KP_Decimal:
+            return U'.';
+        case XK_KP_Divide:
+            return U'/';
+        case XK_KP_Equal:
+            return U'=';
+        case XK_EuroSign:
+            return U'\u20AC';  // the one legacy keysym common on Latin layouts
+        default:
+            return 0;
     }
 }
 

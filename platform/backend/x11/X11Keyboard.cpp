@@ -2,9 +2,7 @@
 // and modifiers, on top of the keysym tables of X11KeyMap.
 #include "platform/backend/x11/X11Keyboard.h"
 
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
-
+#include "platform/backend/x11/X11Headers.h"
 #include "platform/backend/x11/X11KeyMap.h"
 
 namespace backend::x11 {
@@ -37,10 +35,17 @@ KeyTranslation TranslateKey(XKeyEvent* event) {
     result.modifiers = ModifiersFromState(event->state);
     unsigned own = 0;
     switch (result.vk) {
-    case kVkShift: own = kModShift; break;
-    case kVkControl: own = kModCtrl; break;
-    case kVkMenu: own = kModAlt; break;
-    default: break;
+        case kVkShift:
+            own = kModShift;
+            break;
+        case kVkControl:
+            own = kModCtrl;
+            break;
+        case kVkMenu:
+            own = kModAlt;
+            break;
+        default:
+            break;
     }
     if (base == XK_ISO_Left_Tab) {
         result.modifiers |= kModShift;  // some layouts put the shifted Tab on its own keysym
@@ -49,7 +54,8 @@ KeyTranslation TranslateKey(XKeyEvent* event) {
 
     if (press) {
         char32_t ch = CharacterFromKeysym(typed);
-        if ((result.modifiers & kModCtrl) && ((ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z'))) {
+        if ((result.modifiers & kModCtrl) &&
+            ((ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z'))) {
             ch = ch & 0x1F;  // Ctrl+letter types the control character, as on the platform
         }
         result.text = ch;

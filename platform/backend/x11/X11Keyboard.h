@@ -2,11 +2,8 @@
 // and modifier bits (backend::Event::vk, text, modifiers).
 #pragma once
 
-// Backend.h comes before any X11 header: Xlib defines None as a macro, which would break
-// the EventType enumerator of the same name.
 #include "platform/backend/Backend.h"
-
-#include <X11/Xlib.h>
+#include "platform/backend/x11/X11Headers.h"
 
 namespace backend::x11 {
 

@@ -14,9 +14,7 @@
 
 namespace backend::x11 {
 
-X11PixelImage::~X11PixelImage() {
-    Release();
-}
+X11PixelImage::~X11PixelImage() { Release(); }
 
 bool X11PixelImage::Allocate(Display* display, Visual* visual, int depth, int width, int height,
                              bool* useSharedMemory) {

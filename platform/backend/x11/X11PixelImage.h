@@ -2,16 +2,11 @@
 // Implements the MIT-SHM path (XShmPutImage from a shared segment) and the plain XPutImage path.
 #pragma once
 
-// Backend.h comes before any X11 header: Xlib defines None as a macro, which would break
-// the EventType enumerator of the same name.
-#include "platform/backend/Backend.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-
 #include <cstdint>
 #include <memory>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/x11/X11Headers.h"
 
 namespace backend::x11 {
 

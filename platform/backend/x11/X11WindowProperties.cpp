@@ -1,10 +1,9 @@
 // X11 backend: setting ICCCM and EWMH properties on the backend's top-level windows.
 #include "platform/backend/x11/X11WindowProperties.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
 #include <iterator>
+
+#include "platform/backend/x11/X11Headers.h"
 
 namespace backend::x11 {
 

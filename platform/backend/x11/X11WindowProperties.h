@@ -2,13 +2,10 @@
 // _NET_WM_NAME), the close protocol, size hints, owner and window type, class hint.
 #pragma once
 
-// Backend.h comes before any X11 header: Xlib defines None as a macro, which would break
-// the EventType enumerator of the same name.
-#include "platform/backend/Backend.h"
-
-#include <X11/Xlib.h>
-
 #include <string>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/x11/X11Headers.h"
 
 namespace backend::x11 {
 
@@ -36,8 +33,7 @@ void SetSizeHints(Display* display, Window window, int x, int y, int width, int 
 
 // The close box protocol, the class hint, and the owner with the dialog type when `owner` is
 // set (the normal type otherwise).
-void SetTopLevelProperties(Display* display, Window window, const WindowAtoms& atoms,
-                           Window owner);
+void SetTopLevelProperties(Display* display, Window window, const WindowAtoms& atoms, Window owner);
 
 // Decodes UTF-8 into code points, invalid sequences as U+FFFD. Exposed for its tests.
 std::u32string DecodeUtf8(const std::string& text);
