@@ -1,0 +1,13 @@
+// The program icon's three images: a flat saucer against a night sky in 16 colours at 32 x 32
+// and 16 x 16, and the type 1 craft in 256 colours at 32 x 32.
+#pragma once
+
+#include <vector>
+
+#include "IconFile.h"
+
+namespace artgen {
+
+std::vector<IconImage> RenderProgramIcon();
+
+}  // namespace artgen

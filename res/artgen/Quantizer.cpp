@@ -1,0 +1,46 @@
+#include "Quantizer.h"
+
+#include <vector>
+
+#include "StaticColors.h"
+
+namespace artgen {
+
+IndexedImage QuantizeSprite(const CoverageImage& image, const ColorTable& table, const Rgb& edgeShade) {
+    IndexedImage out(image.Width(), image.Height(), table, kTransparentIndex);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const float c = image.Coverage(x, y);
+            if (c < 0.5f) continue;
+            const Rgb colour = MixRgb(edgeShade, image.Colour(x, y), c);
+            out.Set(x, y, std::uint8_t(table.Nearest(colour, 0, kTransparentIndex - 1)));
+        }
+    }
+    return out;
+}
+
+IndexedImage QuantizeOnBackground(const CoverageImage& image, const ColorTable& table,
+                                  int backgroundIndex, float diffusion) {
+    const int w = image.Width(), h = image.Height();
+    IndexedImage out(w, h, table, std::uint8_t(backgroundIndex));
+    const Rgb background = ToRgb(table[backgroundIndex]);
+    std::vector<Rgb> error(std::size_t(w + 2) * (h + 1));
+    const auto carried = [&](int x, int y) -> Rgb& { return error[std::size_t(y) * (w + 2) + x + 1]; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float c = image.Coverage(x, y);
+            if (c <= 0.0f) continue;
+            const Rgb wanted = (MixRgb(background, image.Colour(x, y), c) + carried(x, y)).Clamped();
+            const int index = table.Nearest(wanted);
+            out.Set(x, y, std::uint8_t(index));
+            const Rgb e = (wanted - ToRgb(table[index])) * diffusion;
+            carried(x + 1, y) += e * (7.0f / 16);
+            carried(x - 1, y + 1) += e * (3.0f / 16);
+            carried(x, y + 1) += e * (5.0f / 16);
+            carried(x + 1, y + 1) += e * (1.0f / 16);
+        }
+    }
+    return out;
+}
+
+}  // namespace artgen
