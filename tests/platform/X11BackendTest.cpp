@@ -4,8 +4,12 @@
 // program when the server goes away.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -750,7 +754,23 @@ TEST_F(X11BackendTest, OwnWindowAsParentAndUnreadableWindows) {
 struct LossOutcome {
     int status = -1;
     long long milliseconds = -1;
+    int leftSegments = -1;  // shared memory segments the child made that still exist
 };
+
+// Counts the System V shared memory segments that process `creator` made and that still exist.
+int SegmentsCreatedBy(pid_t creator) {
+    std::ifstream table("/proc/sysvipc/shm");
+    std::string line;
+    std::getline(table, line);  // column names
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        long key = 0, id = 0, permissions = 0, size = 0, cpid = 0;
+        fields >> key >> id >> permissions >> size >> cpid;
+        count += cpid == creator;
+    }
+    return count;
+}
 
 LossOutcome RunUntilServerStops(const std::function<void(Backend&)>& body) {
     XvfbServer server(320, 240, 24);
@@ -791,6 +811,7 @@ LossOutcome RunUntilServerStops(const std::function<void(Backend&)>& body) {
     kill(server.pid(), SIGKILL);
     outcome.status = testsupport::WaitForExit(child, 2000);
     outcome.milliseconds = testsupport::MonotonicMs() - stopped;
+    outcome.leftSegments = SegmentsCreatedBy(child);
     if (outcome.status < 0) kill(child, SIGKILL), testsupport::WaitForExit(child, 1000);
     server.Stop();
     return outcome;
@@ -812,6 +833,7 @@ TEST_F(X11BackendTest, WaitingForEventsReportsTheLostConnection) {
     });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_LT(outcome.milliseconds, 1000);
+    EXPECT_EQ(outcome.leftSegments, 0) << "shared memory outlived the process";
 }
 
 TEST_F(X11BackendTest, DrawingWhenTheServerDiesEndsTheProgramCleanly) {
@@ -826,6 +848,7 @@ TEST_F(X11BackendTest, DrawingWhenTheServerDiesEndsTheProgramCleanly) {
     });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_LT(outcome.milliseconds, 1000);
+    EXPECT_EQ(outcome.leftSegments, 0) << "shared memory outlived the process";
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | Bu
 // A preview child only shows pictures: its input stays with the window that hosts it.
 constexpr long kChildMask = ExposureMask | StructureNotifyMask;
 constexpr long kTopLevelMask = kChildMask | kInputMask;
-constexpr long kFullScreenMask = kTopLevelMask | VisibilityChangeMask;
 
 // How long showing a full-screen window keeps asking for the grabs another client holds.
 constexpr long long kGrabPatienceMs = 500;
@@ -216,9 +215,7 @@ NativeId X11Backend::CreateWindow(const WindowSpec& spec) {
     attributes.colormap = m_colormap;
     attributes.bit_gravity = NorthWestGravity;
     attributes.override_redirect = window->fullScreen ? True : False;
-    attributes.event_mask = window->fullScreen ? kFullScreenMask
-                            : window->topLevel ? kTopLevelMask
-                                               : kChildMask;
+    attributes.event_mask = window->foreignParent != None ? kChildMask : kTopLevelMask;
     const unsigned long mask =
         CWBackPixmap | CWBorderPixel | CWColormap | CWBitGravity | CWOverrideRedirect | CWEventMask;
     const Window parent = window->foreignParent != None ? window->foreignParent : m_root;
@@ -611,15 +608,6 @@ bool X11Backend::Translate(XEvent& xevent, Event* event) {
             NativeWindow* window = Find(xevent.xunmap.window);
             if (window != nullptr && xevent.xunmap.event == xevent.xunmap.window) {
                 window->mapped = false;
-            }
-            return false;
-        }
-        case VisibilityNotify: {
-            // The full-screen window stays above everything that appears later.
-            NativeWindow* window = Find(xevent.xvisibility.window);
-            if (window != nullptr && window->fullScreen &&
-                xevent.xvisibility.state != VisibilityUnobscured) {
-                XRaiseWindow(m_display, window->id);
             }
             return false;
         }

@@ -1,5 +1,5 @@
 // X11 backend: allocation of window pixel buffers in shared or plain memory and their upload.
-// A shared segment is marked for removal as soon as both sides have attached it, so it can
+// A shared segment is marked for removal as soon as this process has attached it, so it can
 // never outlive the process, however the process ends.
 #include "platform/backend/x11/X11PixelImage.h"
 
@@ -56,6 +56,10 @@ bool X11PixelImage::AllocateShared(Visual* visual, int depth, bool* attachRefuse
         XDestroyImage(image);
         return false;
     }
+    // Marked for removal while we hold it: it goes when the last side detaches, even if the
+    // process ends inside the attach below (the server dying there ends it at once). Linux lets
+    // the server attach a segment in this state.
+    shmctl(m_segment.shmid, IPC_RMID, nullptr);
     m_segment.shmaddr = static_cast<char*>(address);
     m_segment.readOnly = False;
     image->data = m_segment.shmaddr;
@@ -63,8 +67,6 @@ bool X11PixelImage::AllocateShared(Visual* visual, int depth, bool* attachRefuse
     ErrorTrap trap(m_display);
     const Bool sent = XShmAttach(m_display, &m_segment);
     const int error = trap.Sync();
-    // Both sides are attached (or the server refused): the segment can go as soon as they detach.
-    shmctl(m_segment.shmid, IPC_RMID, nullptr);
     if (!sent || error != 0) {
         *attachRefused = true;
         shmdt(m_segment.shmaddr);
