@@ -250,6 +250,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     return ps->hdc;
 }
 
+BOOL GdiFlush() {
+    win::PresentPending();
+    return TRUE;
+}
+
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     if (ps && ps->hdc) ReleaseDC(hwnd, ps->hdc);
     return TRUE;

@@ -100,6 +100,9 @@ BOOL UpdateWindow(HWND hwnd);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+// Drawing into windows reaches the display when the thread next waits for messages; code that
+// draws and then pauses without returning to the message loop (a glide) calls this to show it now.
+BOOL GdiFlush();
 
 // ---- Messages ----
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
