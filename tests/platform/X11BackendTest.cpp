@@ -282,7 +282,7 @@ TEST_P(X11PresentTest, AResizedWindowKeepsItsPicturePlaceAndPresentsItsNewSize) 
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedAndPlain, X11PresentTest, ::testing::Bool(), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(X11Paths, X11PresentTest, ::testing::Bool(), [](const auto& info) {
     return info.param ? "SharedMemory" : "PlainPutImage";
 });
 
