@@ -110,6 +110,106 @@ COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
 int GetBkMode(HDC hdc);
 
+// ---- Text ----
+// Fonts are found through fontconfig and drawn with FreeType as grey-scale anti-aliased glyphs
+// blended in the text colour. Strings are UTF-8; `count` is a number of bytes, and -1 means up to
+// the terminating NUL. Invalid UTF-8 shows as U+FFFD.
+constexpr int LF_FACESIZE = 32;
+constexpr int FW_DONTCARE = 0;
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+constexpr BYTE DEFAULT_QUALITY = 0;
+constexpr BYTE ANTIALIASED_QUALITY = 4;
+constexpr BYTE DEFAULT_PITCH = 0;
+constexpr BYTE VARIABLE_PITCH = 2;
+constexpr BYTE FF_DONTCARE = 0x00;
+constexpr BYTE FF_SWISS = 0x20;
+
+struct LOGFONT {
+    LONG lfHeight;  // < 0: character height in pixels; > 0: cell height; 0: the default size
+    LONG lfWidth;   // accepted and ignored: glyphs keep their natural proportions
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+
+struct TEXTMETRIC {
+    LONG tmHeight;  // tmAscent + tmDescent
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;  // tmHeight less the character height
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+};
+
+// Escapement and orientation are accepted and ignored (text is always horizontal). "MS Sans
+// Serif", "MS Shell Dlg" and an empty face name mean the system's sans-serif face. A font that
+// cannot be found or opened ends the program with one line on standard error.
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, const char* face);
+HFONT CreateFontIndirect(const LOGFONT* logFont);
+
+// A device context without a font selected draws with the default font, 8 point "MS Sans Serif".
+// The text's cell starts at (x, y): the baseline lies tmAscent below y.
+BOOL TextOut(HDC hdc, int x, int y, const char* text, int count);
+
+constexpr UINT ETO_OPAQUE = 0x0002;   // fill `rect` with the background colour first
+constexpr UINT ETO_CLIPPED = 0x0004;  // draw only inside `rect`
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const char* text, int count,
+                const int* dx);
+
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;  // with DT_SINGLELINE only
+constexpr UINT DT_BOTTOM = 0x0008;   // with DT_SINGLELINE only
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+// Draws text formatted in `rect`, clipped to it unless DT_NOCLIP. Lines end at '\n' ("\r\n" too)
+// unless DT_SINGLELINE; DT_WORDBREAK also breaks between words that would pass the right edge.
+// '&' underlines the character after it and "&&" shows one '&', unless DT_NOPREFIX.
+// DT_CALCRECT draws nothing and sets `rect`'s right and bottom edges to the text's extent.
+// Returns the height of the text, 0 on failure.
+int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format);
+
+BOOL GetTextExtentPoint32(HDC hdc, const char* text, int count, SIZE* size);
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
+
+// number * numerator / denominator rounded to the nearest integer (halves away from zero), with
+// a 64-bit intermediate; -1 when `denominator` is 0 or the result does not fit.
+int MulDiv(int number, int numerator, int denominator);
+
+namespace win {
+
+// The dialog base units of a dialog font: `cx` is the average width of the 52 Latin letters,
+// rounded; `cy` is the font's tmHeight. `pointSize` is in points at 96 dpi.
+BOOL DialogBaseUnits(const char* face, int pointSize, int* cx, int* cy);
+
+}  // namespace win
+
 namespace win {
 
 // SetDIBits for a caller that knows how many bytes `bits` holds: nothing beyond `available` bytes

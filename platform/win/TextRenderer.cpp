@@ -1,0 +1,87 @@
+// Text output into a device context's pixels.
+#include "platform/win/TextRenderer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "gfx/Blit.h"
+#include "platform/win/FontObject.h"
+#include "platform/win/GdiInternal.h"
+#include "platform/win/TextBlender.h"
+
+namespace win::text {
+
+namespace {
+
+// Pen positions far outside any surface are pinned well inside int, so that adding a glyph's
+// offsets can never overflow; such glyphs are clipped away regardless.
+constexpr std::int64_t kFar = INT_MAX / 4;
+int Pin(std::int64_t v) { return int(std::clamp<std::int64_t>(v, -kFar, kFar)); }
+
+gfx::IntRect PinnedRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    return {Pin(left), Pin(top), Pin(right), Pin(bottom)};
+}
+
+}  // namespace
+
+bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptions& options) {
+    gdi::DeviceContext* dc = gdi::FindDC(hdc);
+    gdi::DrawTarget target;
+    if (!dc || !gdi::ResolveTarget(*dc, gdi::Access::Draw, &target)) return false;
+    if (!target.writable || target.view.empty()) return true;
+
+    const FontObject& font = SelectedFont(*dc);
+    FontFace& face = *font.face;
+    const FontMetrics& m = face.metrics();
+    const gfx::PixelFormat format = target.view.format();
+
+    // Everything below works in view coordinates, pinned against overflow.
+    const std::int64_t ox = target.left, oy = target.top;
+    gfx::IntRect clip = gfx::BoundsOf(target.view);
+    if (options.clip)
+        clip = clip.intersected(
+            PinnedRect(options.clip->left - ox, options.clip->top - oy, options.clip->right - ox, options.clip->bottom - oy));
+    TextBlender blender(target.view, gdi::ColorToPixel(*dc, dc->textColor, format), clip);
+    const std::uint32_t background = gdi::ColorToPixel(*dc, dc->bkColor, format);
+    if (options.fill)
+        blender.Fill(
+            PinnedRect(options.fill->left - ox, options.fill->top - oy, options.fill->right - ox, options.fill->bottom - oy),
+            background);
+
+    const bool underlineAll = font.logFont.lfUnderline != 0;
+    const bool strikeOut = font.logFont.lfStrikeOut != 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const PlacedLine& line = lines[l];
+        const std::u32string& s = line.chars.text;
+        const int* dx = l == 0 ? options.dx : nullptr;
+        std::vector<std::int64_t> pen(s.size() + 1);
+        pen[0] = line.x - ox;
+        for (std::size_t i = 0; i < s.size(); ++i) pen[i + 1] = pen[i] + (dx ? dx[i] : face.Advance(s[i]));
+
+        const std::int64_t top = line.y - oy;
+        const std::int64_t baseline = top + m.ascent;
+        if (dc->bkMode == OPAQUE) blender.Fill(PinnedRect(pen[0], top, pen[s.size()], top + m.height), background);
+        if (top >= clip.bottom || top + m.height + m.underlineThickness <= clip.top) continue;
+        const std::int64_t underlineTop = baseline + m.underlineOffset;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (pen[i] > clip.right + std::int64_t(m.maxCharWidth)) break;
+            if (pen[i + 1] + m.maxCharWidth < clip.left) continue;
+            blender.DrawGlyph(face.GlyphFor(s[i]), Pin(pen[i]), Pin(baseline));
+            if (line.chars.underlined[i] && !underlineAll)
+                blender.Fill(PinnedRect(pen[i], underlineTop, pen[i + 1], underlineTop + m.underlineThickness),
+                             blender.textPixel());
+        }
+        if (underlineAll)
+            blender.Fill(PinnedRect(pen[0], underlineTop, pen[s.size()], underlineTop + m.underlineThickness),
+                         blender.textPixel());
+        if (strikeOut)
+            blender.Fill(PinnedRect(pen[0], baseline - m.strikeoutOffset, pen[s.size()],
+                                    baseline - m.strikeoutOffset + m.strikeoutThickness),
+                         blender.textPixel());
+    }
+    gdi::ReportDrawn(*dc, target, blender.written());
+    return true;
+}
+
+}  // namespace win::text
