@@ -1,0 +1,4 @@
+// The framework's resource exception.
+#include "platform/afx/CResourceException.h"
+
+void AfxThrowResourceException() { throw new CResourceException; }
