@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/win/WinTypes.h"
+#include "platform/win/WinResource.h"
 
 // Milliseconds of a monotonic clock, wrapping at 32 bits (from the display backend, so that the
 // headless backend can drive a fake clock).

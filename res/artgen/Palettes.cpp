@@ -12,7 +12,7 @@ ColorTable BuildSpriteTable() {
     PutStaticColors(t);
     // The ramps stop short of pure white: white is the sprite sheets' transparent colour, and a
     // highlight must stay opaque.
-    FillRamp(t, 10, 64, {{12, 12, 14}, {128, 128, 130}, {242, 242, 244}});            // greys
+    FillRamp(t, 10, 64, {{12, 12, 12}, {128, 128, 128}, {242, 242, 242}});            // greys
     FillRamp(t, 74, 64, {{8, 12, 22}, {62, 80, 106}, {136, 158, 188}, {226, 234, 246}});  // steel
     FillRamp(t, 138, 24, {{6, 22, 32}, {26, 86, 110}, {104, 188, 212}, {222, 246, 250}});  // glass
     FillRamp(t, 162, 16, {{0, 36, 4}, {30, 196, 60}, {200, 255, 200}});                // green light

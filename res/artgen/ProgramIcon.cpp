@@ -86,7 +86,8 @@ IconImage CraftImage() {
     const Framing framing = renderer.Fit(pose, kSide, kSide, 0.5f);
     pose.spin = 0.1f;
     IndexedImage pixels =
-        QuantizeSprite(renderer.Render(pose, framing, kSide, kSide), SpriteTable(), kSpriteEdgeShade);
+        QuantizeSprite(renderer.Render(pose, framing, kSide, kSide), SpriteTable(), kSpriteEdgeShade,
+                       options.outlineColour);
     IconImage icon{pixels, 8, std::vector<bool>(std::size_t(kSide) * kSide, false)};
     // Transparent pixels are black in the colour image and set in the mask, so the desktop shows.
     for (int y = 0; y < kSide; ++y) {

@@ -6,13 +6,50 @@
 
 namespace artgen {
 
-IndexedImage QuantizeSprite(const CoverageImage& image, const ColorTable& table, const Rgb& edgeShade) {
+namespace {
+
+// Marks the pixels below half coverage that connect to the image's border through each other.
+std::vector<bool> OpenBackground(const CoverageImage& image) {
+    const int w = image.Width(), h = image.Height();
+    std::vector<bool> open(std::size_t(w) * h, false);
+    std::vector<std::pair<int, int>> stack;
+    const auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        const std::size_t i = std::size_t(y) * w + x;
+        if (open[i] || image.Coverage(x, y) >= 0.5f) return;
+        open[i] = true;
+        stack.push_back({x, y});
+    };
+    for (int x = 0; x < w; ++x) {
+        visit(x, 0);
+        visit(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        visit(0, y);
+        visit(w - 1, y);
+    }
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        visit(x + 1, y);
+        visit(x - 1, y);
+        visit(x, y + 1);
+        visit(x, y - 1);
+    }
+    return open;
+}
+
+}  // namespace
+
+IndexedImage QuantizeSprite(const CoverageImage& image, const ColorTable& table, const Rgb& edgeShade,
+                            const Rgb& gapShade) {
     IndexedImage out(image.Width(), image.Height(), table, kTransparentIndex);
+    const std::vector<bool> open = OpenBackground(image);
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
+            if (open[std::size_t(y) * image.Width() + x]) continue;
             const float c = image.Coverage(x, y);
-            if (c < 0.5f) continue;
-            const Rgb colour = MixRgb(edgeShade, image.Colour(x, y), c);
+            const Rgb colour = MixRgb(c < 0.5f ? gapShade : edgeShade, image.Colour(x, y), c);
             out.Set(x, y, std::uint8_t(table.Nearest(colour, 0, kTransparentIndex - 1)));
         }
     }

@@ -18,7 +18,8 @@ IndexedImage RenderSpriteSheet(const CraftModel& model, const SheetSpec& spec,
     for (int k = 0; k < kSpinFrames; ++k) {
         pose.spin = model.SpinPeriod() * float(k) / float(kSpinFrames);
         const CoverageImage frame = renderer.Render(pose, framing, spec.frameWidth, spec.frameHeight);
-        sheet.Paste(QuantizeSprite(frame, SpriteTable(), kSpriteEdgeShade), k * spec.frameWidth, 0);
+        sheet.Paste(QuantizeSprite(frame, SpriteTable(), kSpriteEdgeShade, options.outlineColour),
+                    k * spec.frameWidth, 0);
     }
     return sheet;
 }
