@@ -1,0 +1,133 @@
+// The raster operations of composition at 32 bits, through BitBlt between memory device
+// contexts as the program calls them: copy (SRCCOPY), AND (SRCAND), source AND NOT destination
+// (SRCERASE) and the transparent two-blit draw (mask SRCERASE, then image SRCERASE), on a
+// sprite-sized 100x60 rectangle and on a whole 1920x1080 frame of 1920x1080 surfaces.
+//
+// Each case reports Gpix/s and vs_memcpy: its time per call divided by the time of copying the
+// same rectangle's bytes row by row with memcpy, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "gfx/Display.h"
+#include "platform/win/WinGdi.h"
+
+namespace {
+
+constexpr int kSurfaceWidth = 1920;
+constexpr int kSurfaceHeight = 1080;
+
+// Display-format memory surfaces and a monochrome mask, filled with varied pixels.
+struct Surfaces {
+    HDC work, back, image, mask;
+
+    static HDC Make(HBITMAP bitmap) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, bitmap);
+        return dc;
+    }
+
+    Surfaces() {
+        gfx::Display::Reset(32);
+        work = Make(CreateCompatibleBitmap(nullptr, kSurfaceWidth, kSurfaceHeight));
+        back = Make(CreateCompatibleBitmap(nullptr, kSurfaceWidth, kSurfaceHeight));
+        image = Make(CreateCompatibleBitmap(nullptr, kSurfaceWidth, kSurfaceHeight));
+        mask = Make(CreateBitmap(kSurfaceWidth, kSurfaceHeight, 1, 1, nullptr));
+        for (int y = 0; y < kSurfaceHeight; y += 7)
+            for (int x = 0; x < kSurfaceWidth; x += 5) {
+                const COLORREF c = (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) & 0xFFFFFF;
+                SetPixel(back, x, y, c);
+                SetPixel(image, x, y, c ^ 0x5A5A5A);
+                SetPixel(mask, x, y, (x / 5 + y / 7) % 3 == 0 ? RGB(255, 255, 255) : 0);
+            }
+    }
+};
+
+Surfaces& Shared() {
+    static Surfaces surfaces;
+    return surfaces;
+}
+
+// Seconds per row-by-row memcpy of a w x h rectangle of 32-bit pixels between two surfaces of
+// the benchmark's size: the best of several timed batches, measured once per size.
+double MemcpySeconds(int w, int h) {
+    static std::map<std::pair<int, int>, double> measured;
+    auto it = measured.find({w, h});
+    if (it != measured.end()) return it->second;
+    std::vector<std::uint32_t> from(std::size_t(kSurfaceWidth) * kSurfaceHeight, 0x123456);
+    std::vector<std::uint32_t> to(from.size());
+    const int reps = std::max(1, 20000000 / (w * h));
+    double best = 1e9;
+    for (int batch = 0; batch < 7; ++batch) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < reps; ++r) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&to[std::size_t(y) * kSurfaceWidth], &from[std::size_t(y) * kSurfaceWidth],
+                            std::size_t(w) * 4);
+            benchmark::ClobberMemory();
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count() / reps);
+    }
+    measured[{w, h}] = best;
+    return best;
+}
+
+enum class Op { Copy, And, Erase, TransparentDraw };
+
+void RunRaster(benchmark::State& state, Op op) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Surfaces& s = Shared();
+    const double memcpySeconds = MemcpySeconds(w, h);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        switch (op) {
+        case Op::Copy: BitBlt(s.work, 0, 0, w, h, s.back, 0, 0, SRCCOPY); break;
+        case Op::And: BitBlt(s.work, 0, 0, w, h, s.back, 0, 0, SRCAND); break;
+        case Op::Erase: BitBlt(s.work, 0, 0, w, h, s.back, 0, 0, SRCERASE); break;
+        case Op::TransparentDraw:
+            BitBlt(s.work, 0, 0, w, h, s.mask, 0, 0, SRCERASE);
+            BitBlt(s.work, 0, 0, w, h, s.image, 0, 0, SRCERASE);
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double perCall = took.count() / double(state.iterations());
+    state.counters["Gpix/s"] = benchmark::Counter(double(w) * h * double(state.iterations()) / 1e9,
+                                                  benchmark::Counter::kIsRate);
+    state.counters["vs_memcpy"] = perCall / memcpySeconds;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    std::vector<std::uint32_t> from(std::size_t(kSurfaceWidth) * kSurfaceHeight, 0x123456);
+    std::vector<std::uint32_t> to(from.size());
+    for (auto _ : state) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&to[std::size_t(y) * kSurfaceWidth], &from[std::size_t(y) * kSurfaceWidth],
+                        std::size_t(w) * 4);
+        benchmark::ClobberMemory();
+    }
+    state.counters["Gpix/s"] = benchmark::Counter(double(w) * h * double(state.iterations()) / 1e9,
+                                                  benchmark::Counter::kIsRate);
+}
+
+void BM_Copy(benchmark::State& state) { RunRaster(state, Op::Copy); }
+void BM_And(benchmark::State& state) { RunRaster(state, Op::And); }
+void BM_SourceAndNotDestination(benchmark::State& state) { RunRaster(state, Op::Erase); }
+void BM_TransparentDraw(benchmark::State& state) { RunRaster(state, Op::TransparentDraw); }
+
+#define RASTER_SIZES ->Args({100, 60})->Args({1920, 1080})
+BENCHMARK(BM_Memcpy) RASTER_SIZES;
+BENCHMARK(BM_Copy) RASTER_SIZES;
+BENCHMARK(BM_And) RASTER_SIZES;
+BENCHMARK(BM_SourceAndNotDestination) RASTER_SIZES;
+BENCHMARK(BM_TransparentDraw) RASTER_SIZES;
+
+}  // namespace
