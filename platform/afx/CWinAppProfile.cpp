@@ -1,9 +1,8 @@
 // The application object's profile settings, kept in the registry under
 // HKEY_CURRENT_USER\Software\<registry key>\<profile name>\<section>.
-#include "platform/afx/CWinApp.h"
-
 #include <initializer_list>
 
+#include "platform/afx/CWinApp.h"
 #include "platform/win/WinReg.h"
 
 namespace {

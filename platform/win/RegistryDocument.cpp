@@ -14,9 +14,9 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldCase(x) == FoldCase(y);
+           });
 }
 
 // True when `path` is `key` itself or a key below it.
@@ -204,8 +204,7 @@ bool IsPlainString(const std::vector<BYTE>& data) {
     if (data.empty() || data.back() != 0) {
         return false;
     }
-    return std::none_of(data.begin(), data.end() - 1,
-                        [](BYTE b) { return b < 0x20 && b != '\t'; });
+    return std::none_of(data.begin(), data.end() - 1, [](BYTE b) { return b < 0x20 && b != '\t'; });
 }
 
 bool IsBlank(const std::string& raw) {
@@ -375,7 +374,8 @@ void RegistryDocument::SetValue(std::string_view keyPath, std::string_view name,
     if (!before.ends_with('\n')) {
         before += m_eol;
     }
-    section->entries.insert(at, Entry{FormatValueLine(name, value), true, std::string(name), value});
+    section->entries.insert(at,
+                            Entry{FormatValueLine(name, value), true, std::string(name), value});
 }
 
 RegistryDocument::Section* RegistryDocument::FindSection(std::string_view keyPath) {

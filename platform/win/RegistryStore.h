@@ -1,8 +1,8 @@
 // The HKEY_CURRENT_USER store: one registry export file, changed only in whole transactions.
 // A change takes an exclusive lock on "<file>.lock", re-reads the file, applies itself, writes a
-// temporary file in the same folder, syncs it and renames it over the store, so that a writer killed
-// at any moment leaves the old or the new file and concurrent writers lose nothing. A file that
-// cannot be read or parsed reads as holding nothing and is never written.
+// temporary file in the same folder, syncs it and renames it over the store, so that a writer
+// killed at any moment leaves the old or the new file and concurrent writers lose nothing. A file
+// that cannot be read or parsed reads as holding nothing and is never written.
 #pragma once
 
 #include <functional>

@@ -78,10 +78,14 @@ LSTATUS ReadError(RegistryStatus status) {
 
 LSTATUS WriteError(RegistryStatus status) {
     switch (status) {
-        case RegistryStatus::Ok: return ERROR_SUCCESS;
-        case RegistryStatus::NotFound: return ERROR_FILE_NOT_FOUND;
-        case RegistryStatus::Corrupt: return ERROR_BADDB;
-        case RegistryStatus::IoError: break;
+        case RegistryStatus::Ok:
+            return ERROR_SUCCESS;
+        case RegistryStatus::NotFound:
+            return ERROR_FILE_NOT_FOUND;
+        case RegistryStatus::Corrupt:
+            return ERROR_BADDB;
+        case RegistryStatus::IoError:
+            break;
     }
     return ERROR_ACCESS_DENIED;
 }
@@ -118,7 +122,8 @@ LSTATUS RegOpenKeyEx(HKEY key, const char* subKey, DWORD, DWORD samDesired, HKEY
     std::optional<std::string> path = JoinPath(parent->path, subKey);
     if (!path) return ERROR_INVALID_PARAMETER;
 
-    if (const LSTATUS error = ReadError(CurrentUserStore().OpenKey(*path)); error != ERROR_SUCCESS) {
+    if (const LSTATUS error = ReadError(CurrentUserStore().OpenKey(*path));
+        error != ERROR_SUCCESS) {
         return error;
     }
     *result = Keys().Add(OpenKey{std::move(*path), samDesired});
@@ -133,8 +138,8 @@ LSTATUS RegQueryValueEx(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* d
     if (!(open->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
 
     RegistryValue value;
-    if (const LSTATUS error = ReadError(CurrentUserStore().QueryValue(open->path, name ? name : "",
-                                                                       &value));
+    if (const LSTATUS error =
+            ReadError(CurrentUserStore().QueryValue(open->path, name ? name : "", &value));
         error != ERROR_SUCCESS) {
         return error;
     }

@@ -48,8 +48,7 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD reserved, char* cls, 
                        DWORD samDesired, void* security, HKEY* result, DWORD* disposition);
 
 // Opens an existing key; ERROR_FILE_NOT_FOUND when it does not exist.
-LSTATUS RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, DWORD samDesired,
-                     HKEY* result);
+LSTATUS RegOpenKeyEx(HKEY key, const char* subKey, DWORD options, DWORD samDesired, HKEY* result);
 
 // Reads a value (a null or empty name is the key's default value). `cbData` gives the buffer's
 // size and receives the data's size; a buffer too small gives ERROR_MORE_DATA. With no buffer

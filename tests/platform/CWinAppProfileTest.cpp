@@ -25,10 +25,11 @@ protected:
 TEST_F(CWinAppProfileTest, FirstReadGivesTheDefaultAndCreatesOnlyTheKeys) {
     EXPECT_EQ(app.GetProfileInt("Settings", "UfoCount", 1), 1u);
     EXPECT_EQ(app.GetProfileInt("Settings", "Stars", -1), 0xffffffffu);
-    EXPECT_EQ(folder.ReadStore(), kHeader +
-                                      "[HKEY_CURRENT_USER\\Software\\Brackwyn]\n\n"
-                                      "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel]\n\n"
-                                      "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n\n");
+    EXPECT_EQ(folder.ReadStore(),
+              kHeader +
+                  "[HKEY_CURRENT_USER\\Software\\Brackwyn]\n\n"
+                  "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel]\n\n"
+                  "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n\n");
 }
 
 TEST_F(CWinAppProfileTest, WrittenValuesReadBackAsUnsigned32Bits) {
@@ -43,18 +44,19 @@ TEST_F(CWinAppProfileTest, WrittenValuesReadBackAsUnsigned32Bits) {
     for (const auto& s : settings) {
         EXPECT_EQ(app.GetProfileInt("Settings", s.name, 12345), UINT(s.value)) << s.name;
     }
-    EXPECT_EQ(folder.ReadStore(), kHeader +
-                                      "[HKEY_CURRENT_USER\\Software\\Brackwyn]\n\n"
-                                      "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel]\n\n"
-                                      "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n"
-                                      "\"Background\"=dword:00000001\n"
-                                      "\"Movement\"=dword:00000000\n"
-                                      "\"UfoCount\"=dword:00000028\n"
-                                      "\"Type1\"=dword:00000001\n"
-                                      "\"Type2\"=dword:00000000\n"
-                                      "\"Type3\"=dword:00000001\n"
-                                      "\"Type4\"=dword:00000000\n"
-                                      "\"Stars\"=dword:fffffffb\n\n");
+    EXPECT_EQ(folder.ReadStore(),
+              kHeader +
+                  "[HKEY_CURRENT_USER\\Software\\Brackwyn]\n\n"
+                  "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel]\n\n"
+                  "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n"
+                  "\"Background\"=dword:00000001\n"
+                  "\"Movement\"=dword:00000000\n"
+                  "\"UfoCount\"=dword:00000028\n"
+                  "\"Type1\"=dword:00000001\n"
+                  "\"Type2\"=dword:00000000\n"
+                  "\"Type3\"=dword:00000001\n"
+                  "\"Type4\"=dword:00000000\n"
+                  "\"Stars\"=dword:fffffffb\n\n");
 
     // A later write replaces the value in place.
     EXPECT_TRUE(app.WriteProfileInt("Settings", "UfoCount", 3));

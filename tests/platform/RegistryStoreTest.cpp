@@ -1,7 +1,5 @@
 // The settings store file: its text, what it keeps of foreign content, how it treats a broken
 // file, and its transactions under real processes that are killed or run at the same time.
-#include "platform/win/RegistryStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/win/RegistryStore.h"
 #include "platform/win/WinReg.h"
 #include "tests/platform/RegistryTestFolder.h"
 
@@ -70,7 +69,8 @@ TEST_F(RegistryStoreTest, SavedValuesReadBackAndTheFileReadsAsAnExport) {
 
     // A fresh store object re-reads the file; names of keys and values ignore case.
     RegistryStore again(folder.StorePath());
-    EXPECT_EQ(Query(again, "SOFTWARE\\brackwyn\\ORVANDEL\\settings", "ufocount"), Dword(0xdeadbeef));
+    EXPECT_EQ(Query(again, "SOFTWARE\\brackwyn\\ORVANDEL\\settings", "ufocount"),
+              Dword(0xdeadbeef));
     EXPECT_EQ(Query(again, kSettings, "Title"), Text("C:\\Saver \"One\""));
     EXPECT_EQ(Query(again, kSettings, "Blob"), (RegistryValue{REG_BINARY, {0x01, 0xff}}));
     EXPECT_EQ(again.OpenKey("Software\\Brackwyn"), RegistryStatus::Ok);
@@ -167,7 +167,8 @@ TEST_P(RegistryStoreForeignContentTest, SurviveASaveByteForByte) {
     ASSERT_TRUE(Query(store, app, "Blob"));
     EXPECT_EQ(Query(store, app, "Blob")->data.size(), 28u);
     EXPECT_EQ(Query(store, app, "Blob")->data[26], 0x1a);
-    EXPECT_EQ(Query(store, app, "Expand"), (RegistryValue{REG_EXPAND_SZ, {0x25, 0, 0x50, 0, 0, 0}}));
+    EXPECT_EQ(Query(store, app, "Expand"),
+              (RegistryValue{REG_EXPAND_SZ, {0x25, 0, 0x50, 0, 0, 0}}));
     EXPECT_EQ(Query(store, app, "Loud"), Dword(0xffff));
     ASSERT_EQ(folder.ReadStore(), WithLineEnding(before, eol));
 
@@ -232,8 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryStoreMalformedTest,
     ::testing::Values(
         MalformedCase{"EmptyFile", ""},
-        MalformedCase{"OldHeader", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel"
-                                   "\\Settings]\n\"UfoCount\"=dword:00000005\n"},
+        MalformedCase{"OldHeader",
+                      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel"
+                      "\\Settings]\n\"UfoCount\"=dword:00000005\n"},
         MalformedCase{"HeaderOnlyPart", "Windows Registry Editor\n" + kGoodStart.substr(37)},
         MalformedCase{"GarbageLine", kGoodStart + "this is not a value\n"},
         MalformedCase{"BinaryGarbage", kGoodStart + std::string("\0\xff\x01\x80", 4)},
@@ -279,7 +281,8 @@ TEST_F(RegistryStoreTest, LeftoversOfAKilledWriterAreHarmless) {
     ASSERT_EQ(store.SetValue(kSettings, "UfoCount", Dword(4)), RegistryStatus::Ok);
     const std::string saved = *folder.ReadStore();
     // A writer killed after writing half its temporary file leaves it and the lock file behind.
-    std::ofstream(folder.StorePath() + ".tmp") << "Windows Registry Editor Version 5.00\n\n[HKEY_CU";
+    std::ofstream(folder.StorePath() + ".tmp")
+        << "Windows Registry Editor Version 5.00\n\n[HKEY_CU";
     EXPECT_EQ(Query(store, kSettings, "UfoCount"), Dword(4));
     EXPECT_EQ(folder.ReadStore(), saved);
 
@@ -355,7 +358,8 @@ TEST_F(RegistryStoreTest, AWriterKilledAtRandomMomentsLeavesAWholeFile) {
         if (now > 0) {
             const std::optional<RegistryValue> payload = Query(store, kSettings, "Payload");
             ASSERT_TRUE(payload);
-            EXPECT_TRUE(*payload == Payload(now) || *payload == Payload(now + 1)) << "round " << round;
+            EXPECT_TRUE(*payload == Payload(now) || *payload == Payload(now + 1))
+                << "round " << round;
         }
     }
     // The writers got somewhere, and the store still takes a plain write.
@@ -381,8 +385,9 @@ std::string ProcessValueName(int p, int v) {
 TEST_F(RegistryStoreTest, ProcessesWritingAtOnceLoseNoValue) {
     constexpr int kProcesses = 8;
     constexpr int kValuesEach = 50;
-    folder.WriteStore("Windows Registry Editor Version 5.00\n\n"
-                      "[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=\"me\"\n\n");
+    folder.WriteStore(
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=\"me\"\n\n");
 
     // The children wait on a pipe so that they all start writing at the same moment.
     int gate[2];
@@ -401,7 +406,8 @@ TEST_F(RegistryStoreTest, ProcessesWritingAtOnceLoseNoValue) {
             bool ok = own.CreateKey(ProcessKey(p), &created) == RegistryStatus::Ok;
             for (int v = 0; v < kValuesEach; ++v) {
                 const RegistryValue value = Dword(DWORD(p * 1000 + v));
-                ok = own.SetValue(kSettings, ProcessValueName(p, v), value) == RegistryStatus::Ok && ok;
+                ok = own.SetValue(kSettings, ProcessValueName(p, v), value) == RegistryStatus::Ok &&
+                     ok;
             }
             _exit(ok ? 0 : 1);
         }

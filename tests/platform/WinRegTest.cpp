@@ -1,7 +1,5 @@
 // The registry functions: key handles, size negotiation, how each value type is stored in the
 // file, access rights, and where the store file lives.
-#include "platform/win/WinReg.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/win/RegistryStore.h"
+#include "platform/win/WinReg.h"
 #include "tests/platform/RegistryTestFolder.h"
 
 namespace {
@@ -91,8 +90,7 @@ struct StoredForm {
     std::string line;  // How the value appears in the file.
 };
 
-class WinRegStoredFormTest : public WinRegTest,
-                             public ::testing::WithParamInterface<StoredForm> {};
+class WinRegStoredFormTest : public WinRegTest, public ::testing::WithParamInterface<StoredForm> {};
 
 // Every value reads back as the same type and bytes, through the file's text shown here.
 TEST_P(WinRegStoredFormTest, ValueReadsBackExactly) {
@@ -102,9 +100,10 @@ TEST_P(WinRegStoredFormTest, ValueReadsBackExactly) {
               ERROR_SUCCESS);
     RegCloseKey(key);
 
-    EXPECT_EQ(folder.ReadStore(), "Windows Registry Editor Version 5.00\n\n"
-                                  "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n" +
-                                      form.line + "\n\n");
+    EXPECT_EQ(folder.ReadStore(),
+              "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n" +
+                  form.line + "\n\n");
 
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_READ, &key), ERROR_SUCCESS);
     std::vector<BYTE> buffer(256, 0xcc);
@@ -131,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredForm{"Dword", REG_DWORD, {0x0a, 0, 0, 0}, "\"V\"=dword:0000000a"},
         StoredForm{"DwordHighBit", REG_DWORD, {0x78, 0x56, 0x34, 0x92}, "\"V\"=dword:92345678"},
         StoredForm{"ShortDword", REG_DWORD, {1, 2, 3}, "\"V\"=hex(4):01,02,03"},
-        StoredForm{"Text", REG_SZ, Bytes(std::string_view("a\\b\"c", 6)),
-                   "\"V\"=\"a\\\\b\\\"c\""},
+        StoredForm{"Text", REG_SZ, Bytes(std::string_view("a\\b\"c", 6)), "\"V\"=\"a\\\\b\\\"c\""},
         StoredForm{"EmptyText", REG_SZ, {0}, "\"V\"=\"\""},
         StoredForm{"TextOverTwoLines", REG_SZ, Bytes(std::string_view("a\nb", 4)),
                    "\"V\"=hex(1):61,0a,62,00"},
@@ -198,8 +196,9 @@ TEST_F(WinRegTest, NamesThatWouldBreakTheFileAreRefused) {
     }
     key = Create(kSettings);
     const DWORD one = 1;
-    EXPECT_EQ(RegSetValueEx(key, "Two\nLines", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
-              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(
+        RegSetValueEx(key, "Two\nLines", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
+        ERROR_INVALID_PARAMETER);
     RegCloseKey(key);
     EXPECT_EQ(folder.ReadStore(),
               "Windows Registry Editor Version 5.00\n\n"
@@ -243,12 +242,13 @@ TEST_F(WinRegTest, TheStoreFileIsFoundThroughTheEnvironment) {
         const char* home;
         std::string expected;
     };
-    for (const Case& c : {Case{"/x/own.reg", "/cfg", "/home/u", "/x/own.reg"},
-                          Case{"", "/cfg", "/home/u", "/cfg/orvandel/user.reg"},
-                          Case{nullptr, "/cfg", "/home/u", "/cfg/orvandel/user.reg"},
-                          Case{nullptr, nullptr, "/home/u", "/home/u/.config/orvandel/user.reg"},
-                          Case{nullptr, "", "/home/u", "/home/u/.config/orvandel/user.reg"},
-                          Case{nullptr, "relative", "/home/u", "/home/u/.config/orvandel/user.reg"}}) {
+    for (const Case& c :
+         {Case{"/x/own.reg", "/cfg", "/home/u", "/x/own.reg"},
+          Case{"", "/cfg", "/home/u", "/cfg/orvandel/user.reg"},
+          Case{nullptr, "/cfg", "/home/u", "/cfg/orvandel/user.reg"},
+          Case{nullptr, nullptr, "/home/u", "/home/u/.config/orvandel/user.reg"},
+          Case{nullptr, "", "/home/u", "/home/u/.config/orvandel/user.reg"},
+          Case{nullptr, "relative", "/home/u", "/home/u/.config/orvandel/user.reg"}}) {
         ScopedEnv registry("ORVANDEL_REGISTRY", c.registry);
         ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
