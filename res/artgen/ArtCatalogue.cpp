@@ -21,12 +21,12 @@ constexpr float kElevation = 0.22f;
 constexpr float kType4Bank = 0.28f;
 constexpr float kStillElevation = 0.35f;
 
-std::vector<std::uint8_t> Sheet(const CraftModel& model, SheetSpec spec, RenderOptions options = {}) {
-    return EncodeBmpFile(RenderSpriteSheet(model, spec, options), BmpCompression::None);
+std::vector<std::uint8_t> Sheet(const CraftModel& model, SheetLayout layout, RenderOptions options = {}) {
+    return EncodeBmpFile(RenderSpriteSheet(model, layout, options), BmpCompression::None);
 }
 
-std::vector<std::uint8_t> Still(const CraftModel& model, StillSpec spec) {
-    return EncodeBmpFile(RenderStillPicture(model, spec), BmpCompression::None);
+std::vector<std::uint8_t> Still(const CraftModel& model, StillLayout layout) {
+    return EncodeBmpFile(RenderStillPicture(model, layout), BmpCompression::None);
 }
 
 RenderOptions MiniatureOptions() {

@@ -7,7 +7,7 @@
 
 namespace artgen {
 
-struct SheetSpec {
+struct SheetLayout {
     int frameWidth;
     int frameHeight;
     float elevation;
@@ -18,7 +18,7 @@ struct SheetSpec {
 constexpr int kSpinFrames = 8;
 
 // Frame k shows the craft turned by k / 8 of its spin period, so the eight frames loop smoothly.
-IndexedImage RenderSpriteSheet(const CraftModel& model, const SheetSpec& spec,
+IndexedImage RenderSpriteSheet(const CraftModel& model, const SheetLayout& layout,
                                const RenderOptions& options);
 
 // The mid tone that the craft's anti-aliased edges blend towards.

@@ -7,17 +7,17 @@
 
 namespace artgen {
 
-IndexedImage RenderStillPicture(const CraftModel& model, const StillSpec& spec) {
+IndexedImage RenderStillPicture(const CraftModel& model, const StillLayout& layout) {
     RenderOptions options;
     options.samplesPerAxis = 6;
     options.outlinePixels = 0.7f;
     const CraftRenderer renderer(model, options);
     CraftView pose;
-    pose.elevation = spec.elevation;
-    pose.bank = spec.bank;
-    const Framing framing = renderer.Fit(pose, spec.width, spec.height, 3.0f);
-    pose.spin = spec.spin;
-    const CoverageImage image = renderer.Render(pose, framing, spec.width, spec.height);
+    pose.elevation = layout.elevation;
+    pose.bank = layout.bank;
+    const Framing framing = renderer.Fit(pose, layout.width, layout.height, 3.0f);
+    pose.spin = layout.spin;
+    const CoverageImage image = renderer.Render(pose, framing, layout.width, layout.height);
     return QuantizeOnBackground(image, PictureTable(), kDialogFaceIndex);
 }
 

@@ -6,7 +6,7 @@
 
 namespace artgen {
 
-struct StillSpec {
+struct StillLayout {
     int width;
     int height;
     float elevation;
@@ -16,6 +16,6 @@ struct StillSpec {
 
 // Rendered with the picture table; the background is index 7 exactly, so the picture blends with
 // the dialog.
-IndexedImage RenderStillPicture(const CraftModel& model, const StillSpec& spec);
+IndexedImage RenderStillPicture(const CraftModel& model, const StillLayout& layout);
 
 }  // namespace artgen
