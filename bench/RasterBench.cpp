@@ -40,7 +40,8 @@ struct Surfaces {
         mask = Make(CreateBitmap(kSurfaceWidth, kSurfaceHeight, 1, 1, nullptr));
         for (int y = 0; y < kSurfaceHeight; y += 7)
             for (int x = 0; x < kSurfaceWidth; x += 5) {
-                const COLORREF c = (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) & 0xFFFFFF;
+                const COLORREF c =
+                    (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) & 0xFFFFFF;
                 SetPixel(back, x, y, c);
                 SetPixel(image, x, y, c ^ 0x5A5A5A);
                 SetPixel(mask, x, y, (x / 5 + y / 7) % 3 == 0 ? RGB(255, 255, 255) : 0);
@@ -67,8 +68,8 @@ double MemcpySeconds(int w, int h) {
         const auto start = std::chrono::steady_clock::now();
         for (int r = 0; r < reps; ++r) {
             for (int y = 0; y < h; ++y)
-                std::memcpy(&to[std::size_t(y) * kSurfaceWidth], &from[std::size_t(y) * kSurfaceWidth],
-                            std::size_t(w) * 4);
+                std::memcpy(&to[std::size_t(y) * kSurfaceWidth],
+                            &from[std::size_t(y) * kSurfaceWidth], std::size_t(w) * 4);
             benchmark::ClobberMemory();
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -87,13 +88,19 @@ void RunRaster(benchmark::State& state, Op op) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         switch (op) {
-        case Op::Copy: BitBlt(s.work, 0, 0, w, h, s.back, 0, 0, SRCCOPY); break;
-        case Op::And: BitBlt(s.work, 0, 0, w, h, s.back, 0, 0, SRCAND); break;
-        case Op::Erase: BitBlt(s.work, 0, 0, w, h, s.back, 0, 0, SRCERASE); break;
-        case Op::TransparentDraw:
-            BitBlt(s.work, 0, 0, w, h, s.mask, 0, 0, SRCERASE);
-            BitBlt(s.work, 0, 0, w, h, s.image, 0, 0, SRCERASE);
-            break;
+            case Op::Copy:
+                BitBlt(s.work, 0, 0, w, h, s.back, 0, 0, SRCCOPY);
+                break;
+            case Op::And:
+                BitBlt(s.work, 0, 0, w, h, s.back, 0, 0, SRCAND);
+                break;
+            case Op::Erase:
+                BitBlt(s.work, 0, 0, w, h, s.back, 0, 0, SRCERASE);
+                break;
+            case Op::TransparentDraw:
+                BitBlt(s.work, 0, 0, w, h, s.mask, 0, 0, SRCERASE);
+                BitBlt(s.work, 0, 0, w, h, s.image, 0, 0, SRCERASE);
+                break;
         }
         benchmark::ClobberMemory();
     }

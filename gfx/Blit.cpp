@@ -22,7 +22,9 @@ struct WideRect {
         bottom = std::min(bottom, o.bottom);
         return *this;
     }
-    WideRect& Intersect(const IntRect& o) { return Intersect(WideRect{o.left, o.top, o.right, o.bottom}); }
+    WideRect& Intersect(const IntRect& o) {
+        return Intersect(WideRect{o.left, o.top, o.right, o.bottom});
+    }
     IntRect Narrow() const {
         if (right <= left || bottom <= top) return {};
         return {int(left), int(top), int(right), int(bottom)};
@@ -30,15 +32,20 @@ struct WideRect {
 };
 
 IntRect ClipFill(const IntRect& rect, const IntRect& clip, const Surface& dst) {
-    return WideRect{rect.left, rect.top, rect.right, rect.bottom}.Intersect(clip).Intersect(BoundsOf(dst)).Narrow();
+    return WideRect{rect.left, rect.top, rect.right, rect.bottom}
+        .Intersect(clip)
+        .Intersect(BoundsOf(dst))
+        .Narrow();
 }
 
 bool SharesMemory(const Surface& a, const Surface& b) {
     if (a.empty() || b.empty()) return false;
     const std::uint8_t* a0 = a.Row8(0);
-    const std::uint8_t* a1 = a.Row8(a.height() - 1) + std::size_t(a.width()) * std::size_t(a.bytesPerPixel());
+    const std::uint8_t* a1 =
+        a.Row8(a.height() - 1) + std::size_t(a.width()) * std::size_t(a.bytesPerPixel());
     const std::uint8_t* b0 = b.Row8(0);
-    const std::uint8_t* b1 = b.Row8(b.height() - 1) + std::size_t(b.width()) * std::size_t(b.bytesPerPixel());
+    const std::uint8_t* b1 =
+        b.Row8(b.height() - 1) + std::size_t(b.width()) * std::size_t(b.bytesPerPixel());
     return std::less<>()(a0, b1) && std::less<>()(b0, a1);
 }
 
@@ -47,7 +54,10 @@ Surface CopyOf(const Surface& src, const IntRect& rect) {
     Surface copy(rect.width(), rect.height(), src.format());
     const std::size_t bytes = std::size_t(rect.width()) * std::size_t(src.bytesPerPixel());
     for (int y = 0; y < rect.height(); ++y)
-        std::memcpy(copy.Row8(y), src.Row8(rect.top + y) + std::size_t(rect.left) * std::size_t(src.bytesPerPixel()), bytes);
+        std::memcpy(
+            copy.Row8(y),
+            src.Row8(rect.top + y) + std::size_t(rect.left) * std::size_t(src.bytesPerPixel()),
+            bytes);
     return copy;
 }
 
@@ -59,11 +69,12 @@ IntRect Blit(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy, i
     // The source surface's bounds, seen in destination coordinates.
     const std::int64_t shiftX = std::int64_t(dx) - sx;
     const std::int64_t shiftY = std::int64_t(dy) - sy;
-    const IntRect r = WideRect{dx, dy, std::int64_t(dx) + w, std::int64_t(dy) + h}
-                          .Intersect(clip)
-                          .Intersect(BoundsOf(dst))
-                          .Intersect(WideRect{shiftX, shiftY, shiftX + src.width(), shiftY + src.height()})
-                          .Narrow();
+    const IntRect r =
+        WideRect{dx, dy, std::int64_t(dx) + w, std::int64_t(dy) + h}
+            .Intersect(clip)
+            .Intersect(BoundsOf(dst))
+            .Intersect(WideRect{shiftX, shiftY, shiftX + src.width(), shiftY + src.height()})
+            .Narrow();
     if (r.empty()) return {};
     int ox = int(-shiftX);
     int oy = int(-shiftY);
@@ -77,7 +88,8 @@ IntRect Blit(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy, i
         oy = -r.top;
     }
     if (!BlitFastPath(dst, r, *source, ox, oy, op))
-        BlitReference(dst, r.left, r.top, *source, r.left + ox, r.top + oy, r.width(), r.height(), op, r);
+        BlitReference(dst, r.left, r.top, *source, r.left + ox, r.top + oy, r.width(), r.height(),
+                      op, r);
     return r;
 }
 

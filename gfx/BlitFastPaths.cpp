@@ -11,11 +11,16 @@ namespace {
 
 template <RasterOp Op, typename T>
 inline T Combine(T s, T d, T white) {
-    if constexpr (Op == RasterOp::Copy) return s;
-    else if constexpr (Op == RasterOp::And) return T(s & d);
-    else if constexpr (Op == RasterOp::Erase) return T(s & (d ^ white));
-    else if constexpr (Op == RasterOp::Paint) return T(s | d);
-    else return T(s ^ d);
+    if constexpr (Op == RasterOp::Copy)
+        return s;
+    else if constexpr (Op == RasterOp::And)
+        return T(s & d);
+    else if constexpr (Op == RasterOp::Erase)
+        return T(s & (d ^ white));
+    else if constexpr (Op == RasterOp::Paint)
+        return T(s | d);
+    else
+        return T(s ^ d);
 }
 
 // Same format: rows of T combined with rows of T.
@@ -62,11 +67,21 @@ void RunRows(Surface& dst, const IntRect& r, const Surface& src, int ox, int oy)
 template <typename T, bool MonoSource>
 void Dispatch(Surface& dst, const IntRect& r, const Surface& src, int ox, int oy, RasterOp op) {
     switch (op) {
-    case RasterOp::Copy: RunRows<RasterOp::Copy, T, MonoSource>(dst, r, src, ox, oy); break;
-    case RasterOp::And: RunRows<RasterOp::And, T, MonoSource>(dst, r, src, ox, oy); break;
-    case RasterOp::Erase: RunRows<RasterOp::Erase, T, MonoSource>(dst, r, src, ox, oy); break;
-    case RasterOp::Paint: RunRows<RasterOp::Paint, T, MonoSource>(dst, r, src, ox, oy); break;
-    case RasterOp::Invert: RunRows<RasterOp::Invert, T, MonoSource>(dst, r, src, ox, oy); break;
+        case RasterOp::Copy:
+            RunRows<RasterOp::Copy, T, MonoSource>(dst, r, src, ox, oy);
+            break;
+        case RasterOp::And:
+            RunRows<RasterOp::And, T, MonoSource>(dst, r, src, ox, oy);
+            break;
+        case RasterOp::Erase:
+            RunRows<RasterOp::Erase, T, MonoSource>(dst, r, src, ox, oy);
+            break;
+        case RasterOp::Paint:
+            RunRows<RasterOp::Paint, T, MonoSource>(dst, r, src, ox, oy);
+            break;
+        case RasterOp::Invert:
+            RunRows<RasterOp::Invert, T, MonoSource>(dst, r, src, ox, oy);
+            break;
     }
 }
 
@@ -77,16 +92,21 @@ bool BlitFastPath(Surface& dst, const IntRect& rect, const Surface& src, int ox,
     const PixelFormat df = dst.format();
     const PixelFormat sf = src.format();
     if (df == PixelFormat::Rgb32) {
-        if (sf == PixelFormat::Rgb32) Dispatch<std::uint32_t, false>(dst, rect, src, ox, oy, op);
-        else if (sf == PixelFormat::Mono1) Dispatch<std::uint32_t, true>(dst, rect, src, ox, oy, op);
-        else return false;
+        if (sf == PixelFormat::Rgb32)
+            Dispatch<std::uint32_t, false>(dst, rect, src, ox, oy, op);
+        else if (sf == PixelFormat::Mono1)
+            Dispatch<std::uint32_t, true>(dst, rect, src, ox, oy, op);
+        else
+            return false;
         return true;
     }
     // Indexed8 and Mono1 destinations are both one byte a pixel; Mono1 onto Mono1 is a same-format
     // blit whose white is 1.
     if (sf == df || sf == PixelFormat::Mono1) {
-        if (sf == df) Dispatch<std::uint8_t, false>(dst, rect, src, ox, oy, op);
-        else Dispatch<std::uint8_t, true>(dst, rect, src, ox, oy, op);
+        if (sf == df)
+            Dispatch<std::uint8_t, false>(dst, rect, src, ox, oy, op);
+        else
+            Dispatch<std::uint8_t, true>(dst, rect, src, ox, oy, op);
         return true;
     }
     return false;

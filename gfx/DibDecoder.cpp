@@ -99,33 +99,34 @@ int DecodeRle8(ScanWriter& out, int width, int height, std::int64_t first, std::
             continue;
         }
         switch (value) {
-        case 0:  // end of line
-            x = 0;
-            if (++y >= height) finished = true;
-            break;
-        case 1:  // end of bitmap
-            finished = true;
-            break;
-        case 2:  // delta: move right and up
-            if (available - p < 2) return int(std::max<std::int64_t>(0, std::min(y, end) - first));
-            advance(bits[p]);
-            y += bits[p + 1];
-            p += 2;
-            if (y >= height) finished = true;
-            break;
-        default: {  // absolute run of `value` bytes, padded to a 16-bit boundary
-            const int run = value;
-            const std::size_t have = std::min<std::size_t>(std::size_t(run), available - p);
-            out.Put(y, x, bits + p, std::min(int(have), width - x));
-            advance(run);
-            if (have < std::size_t(run)) {
-                p = available;
+            case 0:  // end of line
+                x = 0;
+                if (++y >= height) finished = true;
+                break;
+            case 1:  // end of bitmap
+                finished = true;
+                break;
+            case 2:  // delta: move right and up
+                if (available - p < 2)
+                    return int(std::max<std::int64_t>(0, std::min(y, end) - first));
+                advance(bits[p]);
+                y += bits[p + 1];
+                p += 2;
+                if (y >= height) finished = true;
+                break;
+            default: {  // absolute run of `value` bytes, padded to a 16-bit boundary
+                const int run = value;
+                const std::size_t have = std::min<std::size_t>(std::size_t(run), available - p);
+                out.Put(y, x, bits + p, std::min(int(have), width - x));
+                advance(run);
+                if (have < std::size_t(run)) {
+                    p = available;
+                    break;
+                }
+                p += std::size_t(run) + (std::size_t(run) & 1u);
+                if (p > available) p = available;
                 break;
             }
-            p += std::size_t(run) + (std::size_t(run) & 1u);
-            if (p > available) p = available;
-            break;
-        }
         }
     }
     if (finished) return int(end - first);

@@ -16,7 +16,9 @@ class Display {
 public:
     // 32 or 8. Read from the environment on first use.
     static int Depth();
-    static PixelFormat Format() { return Depth() == 8 ? PixelFormat::Indexed8 : PixelFormat::Rgb32; }
+    static PixelFormat Format() {
+        return Depth() == 8 ? PixelFormat::Indexed8 : PixelFormat::Rgb32;
+    }
     static bool IsPaletted() { return Depth() == 8; }
 
     // Switches the depth (8, anything else meaning 32) and restores the initial system palette.

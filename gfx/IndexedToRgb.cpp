@@ -17,7 +17,9 @@ void ConvertIndexedToRgb32(const Surface& src, int x, int y, int w, int h,
     const int n = int(x1 - x0);
     for (std::int64_t row = y0; row < y1; ++row) {
         const std::uint8_t* in = src.Row8(int(row)) + x0;
-        auto* out = reinterpret_cast<std::uint32_t*>(base + (row - y) * std::int64_t(dstStrideBytes)) + (x0 - x);
+        auto* out =
+            reinterpret_cast<std::uint32_t*>(base + (row - y) * std::int64_t(dstStrideBytes)) +
+            (x0 - x);
         for (int i = 0; i < n; ++i) out[i] = lut[in[i]];
     }
 }

@@ -20,7 +20,9 @@ struct IntRect {
                   std::min(bottom, o.bottom)};
         return r.empty() ? IntRect{} : r;
     }
-    IntRect translated(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    IntRect translated(int dx, int dy) const {
+        return {left + dx, top + dy, right + dx, bottom + dy};
+    }
 
     static IntRect FromSize(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
     friend bool operator==(const IntRect&, const IntRect&) = default;

@@ -9,9 +9,12 @@ namespace gfx {
 
 std::uint32_t PixelForColor(PixelFormat format, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     switch (format) {
-    case PixelFormat::Rgb32: return PackRgb(r, g, b);
-    case PixelFormat::Mono1: return NearestMono(r, g, b);
-    case PixelFormat::Indexed8: return std::uint32_t(Display::System().Nearest(r, g, b));
+        case PixelFormat::Rgb32:
+            return PackRgb(r, g, b);
+        case PixelFormat::Mono1:
+            return NearestMono(r, g, b);
+        case PixelFormat::Indexed8:
+            return std::uint32_t(Display::System().Nearest(r, g, b));
     }
     return 0;
 }
@@ -35,7 +38,8 @@ void BuildDibTranslation(const PaletteColor* colors, int count, PixelFormat form
             continue;
         }
         int entry = i;
-        if (i >= palette->size() || !SameRgb(palette->entry(i), c)) entry = palette->Nearest(c.r, c.g, c.b);
+        if (i >= palette->size() || !SameRgb(palette->entry(i), c))
+            entry = palette->Nearest(c.r, c.g, c.b);
         out[i] = palette->systemIndex(entry);
     }
 }

@@ -18,7 +18,7 @@ enum class RasterOp {
 };
 
 constexpr std::uint32_t WhiteOf(PixelFormat format) {
-    return format == PixelFormat::Rgb32 ? kWhiteRgb32
+    return format == PixelFormat::Rgb32      ? kWhiteRgb32
            : format == PixelFormat::Indexed8 ? kWhiteIndexed8
                                              : kWhiteMono1;
 }
@@ -26,11 +26,16 @@ constexpr std::uint32_t WhiteOf(PixelFormat format) {
 constexpr std::uint32_t ApplyRasterOp(RasterOp op, std::uint32_t s, std::uint32_t d,
                                       std::uint32_t white) {
     switch (op) {
-    case RasterOp::Copy: return s;
-    case RasterOp::And: return s & d;
-    case RasterOp::Erase: return s & (d ^ white);
-    case RasterOp::Paint: return s | d;
-    case RasterOp::Invert: return s ^ d;
+        case RasterOp::Copy:
+            return s;
+        case RasterOp::And:
+            return s & d;
+        case RasterOp::Erase:
+            return s & (d ^ white);
+        case RasterOp::Paint:
+            return s | d;
+        case RasterOp::Invert:
+            return s ^ d;
     }
     return d;
 }

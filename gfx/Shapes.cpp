@@ -33,9 +33,12 @@ public:
         if (m_a == 0.0) return true;
         const double centre = y + 0.5;
         double dy = 0.0;
-        if (centre < m_rect.top + m_b) dy = m_rect.top + m_b - centre;
-        else if (centre > m_rect.bottom - m_b) dy = centre - (m_rect.bottom - m_b);
-        else return true;
+        if (centre < m_rect.top + m_b)
+            dy = m_rect.top + m_b - centre;
+        else if (centre > m_rect.bottom - m_b)
+            dy = centre - (m_rect.bottom - m_b);
+        else
+            return true;
         const double t = 1.0 - (dy / m_b) * (dy / m_b);
         if (t < 0.0) return false;
         // A pixel belongs to the shape when its centre lies inside the corner ellipse.
@@ -76,9 +79,9 @@ IntRect DrawRoundRect(Surface& dst, const IntRect& requested, int ellipseWidth, 
     const int w = pen ? std::clamp(pen->width, 1, 2 * kLimit) : 0;
     const std::int64_t innerW = std::int64_t(rect.width()) - 2 * std::int64_t(w);
     const std::int64_t innerH = std::int64_t(rect.height()) - 2 * std::int64_t(w);
-    const IntRect innerRect = innerW > 0 && innerH > 0
-                                  ? IntRect{rect.left + w, rect.top + w, rect.right - w, rect.bottom - w}
-                                  : IntRect{};
+    const IntRect innerRect = innerW > 0 && innerH > 0 ? IntRect{rect.left + w, rect.top + w,
+                                                                 rect.right - w, rect.bottom - w}
+                                                       : IntRect{};
     const RoundedShape inner(innerRect, ellipseWidth - 2 * w, ellipseHeight - 2 * w);
 
     for (int y = area.top; y < area.bottom; ++y) {
@@ -87,8 +90,10 @@ IntRect DrawRoundRect(Surface& dst, const IntRect& requested, int ellipseWidth, 
         int il = 0, ir = 0;
         const bool hasInner = inner.Span(y, &il, &ir);
         if (fill) {
-            if (!pen) FillSpan(dst, y, ol, or_, *fill, area);
-            else if (hasInner) FillSpan(dst, y, il, ir, *fill, area);
+            if (!pen)
+                FillSpan(dst, y, ol, or_, *fill, area);
+            else if (hasInner)
+                FillSpan(dst, y, il, ir, *fill, area);
         }
         if (pen) {
             if (hasInner) {

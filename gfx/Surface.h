@@ -48,7 +48,9 @@ public:
     std::uint8_t* Row8(int y) { return m_data + std::intptr_t(y) * m_stride; }
     const std::uint8_t* Row8(int y) const { return m_data + std::intptr_t(y) * m_stride; }
     std::uint32_t* Row32(int y) { return reinterpret_cast<std::uint32_t*>(Row8(y)); }
-    const std::uint32_t* Row32(int y) const { return reinterpret_cast<const std::uint32_t*>(Row8(y)); }
+    const std::uint32_t* Row32(int y) const {
+        return reinterpret_cast<const std::uint32_t*>(Row8(y));
+    }
 
 private:
     std::vector<std::uint8_t> m_owned;

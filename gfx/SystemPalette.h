@@ -14,7 +14,7 @@ class Palette;
 class SystemPalette {
 public:
     static constexpr int kSize = 256;
-    static constexpr int kFirstFree = 10;   // entries 10..245 belong to realised palettes
+    static constexpr int kFirstFree = 10;  // entries 10..245 belong to realised palettes
     static constexpr int kLastFree = 245;
     static bool IsStatic(int index) { return index < kFirstFree || index > kLastFree; }
     // The static colour at a static index (black elsewhere).

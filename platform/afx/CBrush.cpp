@@ -8,7 +8,9 @@ CBrush::CBrush(COLORREF crColor) {
     if (!CreateSolidBrush(crColor)) AfxThrowResourceException();
 }
 
-CBrush* CBrush::FromHandle(HBRUSH hBrush) { return afx_internal::GdiObjectMap().FromHandle<CBrush>(hBrush); }
+CBrush* CBrush::FromHandle(HBRUSH hBrush) {
+    return afx_internal::GdiObjectMap().FromHandle<CBrush>(hBrush);
+}
 
 BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
     if (m_hObject) return FALSE;

@@ -61,7 +61,9 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
     return CBitmap::FromHandle(pBitmap ? ::SelectObject(m_hDC, HandleOf(pBitmap)) : nullptr);
 }
 
-CPen* CDC::SelectObject(CPen* pPen) { return CPen::FromHandle(pPen ? ::SelectObject(m_hDC, HandleOf(pPen)) : nullptr); }
+CPen* CDC::SelectObject(CPen* pPen) {
+    return CPen::FromHandle(pPen ? ::SelectObject(m_hDC, HandleOf(pPen)) : nullptr);
+}
 
 CBrush* CDC::SelectObject(CBrush* pBrush) {
     return CBrush::FromHandle(pBrush ? ::SelectObject(m_hDC, HandleOf(pBrush)) : nullptr);
@@ -85,13 +87,16 @@ CGdiObject* CDC::SelectStockObject(int nIndex) {
 }
 
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground) {
-    return CPalette::FromHandle(pPalette ? ::SelectPalette(m_hDC, HandleOf(pPalette), bForceBackground) : nullptr);
+    return CPalette::FromHandle(
+        pPalette ? ::SelectPalette(m_hDC, HandleOf(pPalette), bForceBackground) : nullptr);
 }
 
 UINT CDC::RealizePalette() { return ::RealizePalette(m_hDC); }
 
-BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) {
-    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
+BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                 DWORD dwRop) {
+    return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc,
+                    dwRop);
 }
 
 BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) {
@@ -109,7 +114,8 @@ int CDC::SelectClipRgn(CRgn* pRgn) { return ::SelectClipRgn(m_hDC, HandleOf(pRgn
 BOOL CDC::Rectangle(int x1, int y1, int x2, int y2) { return ::Rectangle(m_hDC, x1, y1, x2, y2); }
 
 BOOL CDC::Rectangle(LPCRECT lpRect) {
-    return lpRect ? ::Rectangle(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom) : FALSE;
+    return lpRect ? ::Rectangle(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom)
+                  : FALSE;
 }
 
 BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
@@ -117,7 +123,8 @@ BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
 }
 
 BOOL CDC::RoundRect(LPCRECT lpRect, POINT point) {
-    return lpRect ? ::RoundRect(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, point.x, point.y)
+    return lpRect ? ::RoundRect(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom,
+                                point.x, point.y)
                   : FALSE;
 }
 

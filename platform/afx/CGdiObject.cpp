@@ -20,7 +20,9 @@ using afx_internal::GdiObjectMap;
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return GdiObjectMap().FromHandle<CGdiObject>(hObject); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
+    return GdiObjectMap().FromHandle<CGdiObject>(hObject);
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
     if (m_hObject || !hObject) return FALSE;

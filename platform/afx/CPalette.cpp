@@ -14,7 +14,8 @@ BOOL CPalette::CreatePalette(const LOGPALETTE* lpLogPalette) {
 
 int CPalette::GetEntryCount() const { return int(::GetPaletteEntries(m_hObject, 0, 0, nullptr)); }
 
-UINT CPalette::GetPaletteEntries(UINT nStartIndex, UINT nNumEntries, PALETTEENTRY* lpPaletteColors) const {
+UINT CPalette::GetPaletteEntries(UINT nStartIndex, UINT nNumEntries,
+                                 PALETTEENTRY* lpPaletteColors) const {
     return ::GetPaletteEntries(m_hObject, nStartIndex, nNumEntries, lpPaletteColors);
 }
 

@@ -27,7 +27,9 @@ HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
         width = height = 1;
         format = gfx::PixelFormat::Mono1;
     }
-    if (std::uint64_t(width) * std::uint64_t(height) * std::uint64_t(gfx::Surface::BytesPerPixel(format)) > kMaxBytes)
+    if (std::uint64_t(width) * std::uint64_t(height) *
+            std::uint64_t(gfx::Surface::BytesPerPixel(format)) >
+        kMaxBytes)
         return nullptr;
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Bitmap;
@@ -43,24 +45,28 @@ HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
 // largest the format defines are refused.
 constexpr DWORD kMaxHeaderSize = 124;
 
-int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, std::size_t available,
-                const BITMAPINFO* info, UINT usage) {
+int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
+                std::size_t available, const BITMAPINFO* info, UINT usage) {
     GdiObject* bm = FindObject(hbm, ObjectKind::Bitmap);
     if (!bm || !bits || !info || usage != DIB_RGB_COLORS) return 0;
     const BITMAPINFOHEADER& header = info->bmiHeader;
-    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > kMaxHeaderSize || header.biBitCount != 8)
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > kMaxHeaderSize ||
+        header.biBitCount != 8)
         return 0;
     const DeviceContext* dc = hdc ? FindDC(hdc) : nullptr;
     if (hdc && !dc) return 0;
 
     const int count = header.biClrUsed == 0 || header.biClrUsed > 256 ? 256 : int(header.biClrUsed);
-    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const std::uint8_t*>(info) + header.biSize);
+    const auto* table = reinterpret_cast<const RGBQUAD*>(
+        reinterpret_cast<const std::uint8_t*>(info) + header.biSize);
     gfx::PaletteColor colors[256];
-    for (int i = 0; i < count; ++i) colors[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+    for (int i = 0; i < count; ++i)
+        colors[i] = {table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
 
     const GdiObject* pal = dc ? FindHeldObject(dc->palette) : nullptr;
     std::uint32_t lut[256];
-    gfx::BuildDibTranslation(colors, count, bm->bitmap.format(), pal ? pal->palette.get() : nullptr, lut);
+    gfx::BuildDibTranslation(colors, count, bm->bitmap.format(), pal ? pal->palette.get() : nullptr,
+                             lut);
     return gfx::DecodeDib(bm->bitmap, header, start, lines, bits, available, lut);
 }
 
@@ -88,8 +94,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return hbm;
 }
 
-int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-              UINT usage) {
+int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
+              const BITMAPINFO* info, UINT usage) {
     if (!info) return 0;
     const BITMAPINFOHEADER& header = info->bmiHeader;
     std::size_t available = 0;
@@ -99,21 +105,24 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, co
         available = header.biSizeImage;
     } else {
         const std::int64_t height = header.biHeight;
-        const std::int64_t rows = std::max<std::int64_t>(0, std::min<std::int64_t>(lines, height - std::int64_t(start)));
+        const std::int64_t rows =
+            std::max<std::int64_t>(0, std::min<std::int64_t>(lines, height - std::int64_t(start)));
         const std::uint64_t bytes = gfx::DibRowBytes(header.biWidth) * std::uint64_t(rows);
-        available = bytes > std::numeric_limits<std::size_t>::max() ? std::numeric_limits<std::size_t>::max()
-                                                                    : std::size_t(bytes);
+        available = bytes > std::numeric_limits<std::size_t>::max()
+                        ? std::numeric_limits<std::size_t>::max()
+                        : std::size_t(bytes);
     }
     return SetBitsFrom(hdc, hbm, start, lines, bits, available, info, usage);
 }
 
 namespace win {
 
-int SetDIBitsBounded(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, std::size_t available,
-                     const BITMAPINFO* info, UINT usage) {
+int SetDIBitsBounded(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
+                     std::size_t available, const BITMAPINFO* info, UINT usage) {
     if (!info) return 0;
     const BITMAPINFOHEADER& header = info->bmiHeader;
-    if (header.biCompression == BI_RLE8 && header.biSizeImage != 0 && header.biSizeImage < available)
+    if (header.biCompression == BI_RLE8 && header.biSizeImage != 0 &&
+        header.biSizeImage < available)
         available = header.biSizeImage;
     return SetBitsFrom(hdc, hbm, start, lines, bits, available, info, usage);
 }

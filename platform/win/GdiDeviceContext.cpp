@@ -43,15 +43,19 @@ bool IsDesktop(HWND hwnd) { return hwnd == nullptr || hwnd == GetDesktopWindow()
 // A view of `rect` (surface coordinates, inside the surface) of `surface`.
 gfx::Surface SubView(gfx::Surface& surface, const gfx::IntRect& rect) {
     if (rect.empty()) return {};
-    std::uint8_t* first = surface.Row8(rect.top) + std::size_t(rect.left) * std::size_t(surface.bytesPerPixel());
-    return gfx::Surface::WrapBytes(first, rect.width(), rect.height(), surface.strideBytes(), surface.format());
+    std::uint8_t* first =
+        surface.Row8(rect.top) + std::size_t(rect.left) * std::size_t(surface.bytesPerPixel());
+    return gfx::Surface::WrapBytes(first, rect.width(), rect.height(), surface.strideBytes(),
+                                   surface.format());
 }
 
 // The window's pixels as the display holds them: Rgb32, or Indexed8 through the system palette.
 void TakeCapture(DeviceContext& dc) {
     dc.captured = true;
     gfx::Surface rgb;
-    if (!CaptureWindowPixels(IsDesktop(dc.hwnd) ? GetDesktopWindow() : dc.hwnd, &rgb) || rgb.empty()) return;
+    if (!CaptureWindowPixels(IsDesktop(dc.hwnd) ? GetDesktopWindow() : dc.hwnd, &rgb) ||
+        rgb.empty())
+        return;
     if (gfx::Display::Format() == gfx::PixelFormat::Rgb32) {
         dc.capture = std::move(rgb);
         return;
@@ -174,17 +178,22 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     GdiObject* o = FindObject(object);
     if (!dc || !o) return nullptr;
     switch (o->kind) {
-    case ObjectKind::Bitmap:
-        // A bitmap belongs to one memory context at a time.
-        if (dc->kind != DcKind::Memory) return nullptr;
-        if (object != dc->bitmap && !o->stock && o->selections > 0) return nullptr;
-        return Swap(dc->bitmap, object);
-    case ObjectKind::Pen: return Swap(dc->pen, object);
-    case ObjectKind::Brush: return Swap(dc->brush, object);
-    case ObjectKind::Font: return Swap(dc->font, object);
-    case ObjectKind::Region:
-        return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(SelectClipRgn(hdc, object)));
-    case ObjectKind::Palette: return nullptr;  // SelectPalette selects palettes
+        case ObjectKind::Bitmap:
+            // A bitmap belongs to one memory context at a time.
+            if (dc->kind != DcKind::Memory) return nullptr;
+            if (object != dc->bitmap && !o->stock && o->selections > 0) return nullptr;
+            return Swap(dc->bitmap, object);
+        case ObjectKind::Pen:
+            return Swap(dc->pen, object);
+        case ObjectKind::Brush:
+            return Swap(dc->brush, object);
+        case ObjectKind::Font:
+            return Swap(dc->font, object);
+        case ObjectKind::Region:
+            return reinterpret_cast<HGDIOBJ>(
+                static_cast<std::uintptr_t>(SelectClipRgn(hdc, object)));
+        case ObjectKind::Palette:
+            return nullptr;  // SelectPalette selects palettes
     }
     return nullptr;
 }
@@ -192,7 +201,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Region;
-    o->region = {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    o->region = {std::min(left, right), std::min(top, bottom), std::max(left, right),
+                 std::max(top, bottom)};
     return AddObject(std::move(o));
 }
 
@@ -222,7 +232,8 @@ int GetClipBox(HDC hdc, RECT* rect) {
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;
     }
-    *rect = RECT{target.left, target.top, target.left + target.view.width(), target.top + target.view.height()};
+    *rect = RECT{target.left, target.top, target.left + target.view.width(),
+                 target.top + target.view.height()};
     return SIMPLEREGION;
 }
 
@@ -230,13 +241,20 @@ int GetDeviceCaps(HDC hdc, int index) {
     if (!FindDC(hdc)) return 0;
     const bool paletted = gfx::Display::IsPaletted();
     switch (index) {
-    case BITSPIXEL: return gfx::Display::Depth();
-    case PLANES: return 1;
-    case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | (paletted ? RC_PALETTE : 0);
-    case SIZEPALETTE: return paletted ? 256 : 0;
-    case NUMRESERVED: return paletted ? 20 : 0;
-    case NUMCOLORS: return paletted ? 20 : -1;
-    default: return 0;
+        case BITSPIXEL:
+            return gfx::Display::Depth();
+        case PLANES:
+            return 1;
+        case RASTERCAPS:
+            return RC_BITBLT | RC_DI_BITMAP | (paletted ? RC_PALETTE : 0);
+        case SIZEPALETTE:
+            return paletted ? 256 : 0;
+        case NUMRESERVED:
+            return paletted ? 20 : 0;
+        case NUMCOLORS:
+            return paletted ? 20 : -1;
+        default:
+            return 0;
     }
 }
 

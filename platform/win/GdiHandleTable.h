@@ -38,7 +38,8 @@ public:
     // Frees the object; its handle is dead from here on.
     void Remove(Handle handle) {
         if (!Find(handle)) return;
-        const auto index = std::uint32_t((reinterpret_cast<std::uintptr_t>(handle) & 0xFFFFFFFFu) - 1);
+        const auto index =
+            std::uint32_t((reinterpret_cast<std::uintptr_t>(handle) & 0xFFFFFFFFu) - 1);
         Slot& slot = m_slots[index];
         slot.object.reset();
         ++slot.generation;
@@ -54,7 +55,8 @@ private:
     };
 
     static Handle Encode(std::uint32_t index, std::uint32_t generation) {
-        return reinterpret_cast<Handle>((std::uintptr_t(generation) << 32) | (std::uintptr_t(index) + 1));
+        return reinterpret_cast<Handle>((std::uintptr_t(generation) << 32) |
+                                        (std::uintptr_t(index) + 1));
     }
 
     std::vector<Slot> m_slots;

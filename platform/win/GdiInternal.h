@@ -3,8 +3,8 @@
 // text output builds on the same device-context state.
 #pragma once
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 #include "gfx/IntRect.h"
@@ -33,12 +33,12 @@ struct GdiObject {
     int selections = 0;          // device contexts it is selected into
     bool deletePending = false;  // deleted while selected: freed when the last selection ends
 
-    gfx::Surface bitmap;                     // Bitmap
-    std::unique_ptr<gfx::Palette> palette;   // Palette
-    PenData pen;                             // Pen
-    BrushData brush;                         // Brush
-    gfx::IntRect region;                     // Region: one rectangle
-    std::shared_ptr<void> font;              // Font: the text module's data
+    gfx::Surface bitmap;                    // Bitmap
+    std::unique_ptr<gfx::Palette> palette;  // Palette
+    PenData pen;                            // Pen
+    BrushData brush;                        // Brush
+    gfx::IntRect region;                    // Region: one rectangle
+    std::shared_ptr<void> font;             // Font: the text module's data
 };
 
 enum class DcKind {
@@ -81,7 +81,8 @@ inline int ToView(int v, int origin) {
     return r < INT32_MIN ? INT32_MIN : r > INT32_MAX ? INT32_MAX : int(r);
 }
 inline gfx::IntRect ToView(const gfx::IntRect& r, const DrawTarget& t) {
-    return {ToView(r.left, t.left), ToView(r.top, t.top), ToView(r.right, t.left), ToView(r.bottom, t.top)};
+    return {ToView(r.left, t.left), ToView(r.top, t.top), ToView(r.right, t.left),
+            ToView(r.bottom, t.top)};
 }
 
 // Lookups answer nullptr for unknown or deleted handles and for objects of another kind.

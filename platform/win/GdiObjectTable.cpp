@@ -49,17 +49,28 @@ std::unique_ptr<GdiObject> StockPalette() {
 
 std::unique_ptr<GdiObject> CreateStock(int index) {
     switch (index) {
-    case WHITE_BRUSH: return StockBrush(false, RGB(255, 255, 255));
-    case LTGRAY_BRUSH: return StockBrush(false, RGB(192, 192, 192));
-    case GRAY_BRUSH: return StockBrush(false, RGB(128, 128, 128));
-    case DKGRAY_BRUSH: return StockBrush(false, RGB(64, 64, 64));
-    case BLACK_BRUSH: return StockBrush(false, RGB(0, 0, 0));
-    case NULL_BRUSH: return StockBrush(true, 0);
-    case WHITE_PEN: return StockPen(PS_SOLID, RGB(255, 255, 255));
-    case BLACK_PEN: return StockPen(PS_SOLID, RGB(0, 0, 0));
-    case NULL_PEN: return StockPen(PS_NULL, 0);
-    case DEFAULT_PALETTE: return StockPalette();
-    default: return nullptr;
+        case WHITE_BRUSH:
+            return StockBrush(false, RGB(255, 255, 255));
+        case LTGRAY_BRUSH:
+            return StockBrush(false, RGB(192, 192, 192));
+        case GRAY_BRUSH:
+            return StockBrush(false, RGB(128, 128, 128));
+        case DKGRAY_BRUSH:
+            return StockBrush(false, RGB(64, 64, 64));
+        case BLACK_BRUSH:
+            return StockBrush(false, RGB(0, 0, 0));
+        case NULL_BRUSH:
+            return StockBrush(true, 0);
+        case WHITE_PEN:
+            return StockPen(PS_SOLID, RGB(255, 255, 255));
+        case BLACK_PEN:
+            return StockPen(PS_SOLID, RGB(0, 0, 0));
+        case NULL_PEN:
+            return StockPen(PS_NULL, 0);
+        case DEFAULT_PALETTE:
+            return StockPalette();
+        default:
+            return nullptr;
     }
 }
 

@@ -33,7 +33,8 @@ std::uint32_t ColorToPixel(const DeviceContext& dc, COLORREF color, gfx::PixelFo
             return gfx::PixelForPaletteEntry(format, *palette, index < palette->size() ? index : 0);
         }
         if (kind == 0x02) {
-            const int index = palette->Nearest(GetRValue(color), GetGValue(color), GetBValue(color));
+            const int index =
+                palette->Nearest(GetRValue(color), GetGValue(color), GetBValue(color));
             return gfx::PixelForPaletteEntry(format, *palette, index);
         }
     }
@@ -42,9 +43,13 @@ std::uint32_t ColorToPixel(const DeviceContext& dc, COLORREF color, gfx::PixelFo
 
 COLORREF PixelToColor(std::uint32_t pixel, gfx::PixelFormat format) {
     switch (format) {
-    case gfx::PixelFormat::Mono1: return pixel ? RGB(255, 255, 255) : RGB(0, 0, 0);
-    case gfx::PixelFormat::Indexed8: pixel = gfx::Display::SystemPaletteRgb()[pixel & 0xFFu]; break;
-    case gfx::PixelFormat::Rgb32: break;
+        case gfx::PixelFormat::Mono1:
+            return pixel ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        case gfx::PixelFormat::Indexed8:
+            pixel = gfx::Display::SystemPaletteRgb()[pixel & 0xFFu];
+            break;
+        case gfx::PixelFormat::Rgb32:
+            break;
     }
     return RGB(gfx::RedOf(pixel), gfx::GreenOf(pixel), gfx::BlueOf(pixel));
 }
@@ -59,7 +64,8 @@ HPALETTE CreatePalette(const LOGPALETTE* logPalette) {
     if (n < 1 || n > kMaxPaletteEntries) return nullptr;
     const PALETTEENTRY* in = &logPalette->palPalEntry[0];
     std::vector<gfx::PaletteColor> entries(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) entries[std::size_t(i)] = {in[i].peRed, in[i].peGreen, in[i].peBlue, in[i].peFlags};
+    for (int i = 0; i < n; ++i)
+        entries[std::size_t(i)] = {in[i].peRed, in[i].peGreen, in[i].peBlue, in[i].peFlags};
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Palette;
     o->palette = std::make_unique<gfx::Palette>(std::move(entries));

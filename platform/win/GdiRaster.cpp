@@ -9,20 +9,35 @@ namespace {
 
 bool SourceOp(DWORD rop, gfx::RasterOp* op) {
     switch (rop) {
-    case SRCCOPY: *op = gfx::RasterOp::Copy; return true;
-    case SRCAND: *op = gfx::RasterOp::And; return true;
-    case SRCERASE: *op = gfx::RasterOp::Erase; return true;
-    case SRCPAINT: *op = gfx::RasterOp::Paint; return true;
-    case SRCINVERT: *op = gfx::RasterOp::Invert; return true;
-    default: return false;
+        case SRCCOPY:
+            *op = gfx::RasterOp::Copy;
+            return true;
+        case SRCAND:
+            *op = gfx::RasterOp::And;
+            return true;
+        case SRCERASE:
+            *op = gfx::RasterOp::Erase;
+            return true;
+        case SRCPAINT:
+            *op = gfx::RasterOp::Paint;
+            return true;
+        case SRCINVERT:
+            *op = gfx::RasterOp::Invert;
+            return true;
+        default:
+            return false;
     }
 }
 
-bool IsPatternOp(DWORD rop) { return rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY; }
+bool IsPatternOp(DWORD rop) {
+    return rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY;
+}
 
 // The rectangle of width cx and height cy at (x, y), in 64 bits so that x + cx cannot overflow.
 gfx::IntRect DeviceRect(int x, int y, int cx, int cy) {
-    auto sat = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    auto sat = [](std::int64_t v) {
+        return int(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
     return {x, y, sat(std::int64_t(x) + cx), sat(std::int64_t(y) + cy)};
 }
 
@@ -38,16 +53,22 @@ BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop) {
     const gfx::IntRect all = gfx::BoundsOf(t.view);
     gfx::IntRect written;
     switch (rop) {
-    case BLACKNESS: written = gfx::FillRect(t.view, rect, 0, all); break;
-    case WHITENESS: written = gfx::FillRect(t.view, rect, gfx::WhiteOf(t.view.format()), all); break;
-    case DSTINVERT: written = gfx::InvertRect(t.view, rect, all); break;
-    default: {
-        const GdiObject* brush = FindHeldObject(dc->brush);
-        if (!brush || brush->brush.hollow) return TRUE;
-        const std::uint32_t value = ColorToPixel(*dc, brush->brush.color, t.view.format());
-        written = gfx::FillRect(t.view, rect, value, all);
-        break;
-    }
+        case BLACKNESS:
+            written = gfx::FillRect(t.view, rect, 0, all);
+            break;
+        case WHITENESS:
+            written = gfx::FillRect(t.view, rect, gfx::WhiteOf(t.view.format()), all);
+            break;
+        case DSTINVERT:
+            written = gfx::InvertRect(t.view, rect, all);
+            break;
+        default: {
+            const GdiObject* brush = FindHeldObject(dc->brush);
+            if (!brush || brush->brush.hollow) return TRUE;
+            const std::uint32_t value = ColorToPixel(*dc, brush->brush.color, t.view.format());
+            written = gfx::FillRect(t.view, rect, value, all);
+            break;
+        }
     }
     ReportDrawn(*dc, t, written);
     return TRUE;
@@ -64,8 +85,9 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     if (!d.writable) return TRUE;
     DrawTarget s;
     if (!ResolveTarget(*src, Access::Read, &s)) return FALSE;
-    const gfx::IntRect written = gfx::Blit(d.view, ToView(x, d.left), ToView(y, d.top), s.view, ToView(xSrc, s.left),
-                                           ToView(ySrc, s.top), cx, cy, op, gfx::BoundsOf(d.view));
+    const gfx::IntRect written =
+        gfx::Blit(d.view, ToView(x, d.left), ToView(y, d.top), s.view, ToView(xSrc, s.left),
+                  ToView(ySrc, s.top), cx, cy, op, gfx::BoundsOf(d.view));
     ReportDrawn(*dst, d, written);
     return TRUE;
 }

@@ -11,7 +11,8 @@ using namespace win::gdi;
 
 namespace {
 
-BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth,
+               int ellipseHeight) {
     DeviceContext* dc = FindDC(hdc);
     DrawTarget t;
     if (!dc || !ResolveTarget(*dc, Access::Draw, &t)) return FALSE;
@@ -19,13 +20,15 @@ BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, int ellipseWid
     const gfx::PixelFormat format = t.view.format();
     std::optional<gfx::Outline> outline;
     if (const GdiObject* pen = FindHeldObject(dc->pen); pen && pen->pen.style != PS_NULL)
-        outline = gfx::Outline{std::max(pen->pen.width, 1), ColorToPixel(*dc, pen->pen.color, format)};
+        outline =
+            gfx::Outline{std::max(pen->pen.width, 1), ColorToPixel(*dc, pen->pen.color, format)};
     std::optional<std::uint32_t> fill;
     if (const GdiObject* brush = FindHeldObject(dc->brush); brush && !brush->brush.hollow)
         fill = ColorToPixel(*dc, brush->brush.color, format);
-    const gfx::IntRect rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
-    const gfx::IntRect written =
-        gfx::DrawRoundRect(t.view, ToView(rect, t), ellipseWidth, ellipseHeight, outline, fill, gfx::BoundsOf(t.view));
+    const gfx::IntRect rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                            std::max(top, bottom)};
+    const gfx::IntRect written = gfx::DrawRoundRect(
+        t.view, ToView(rect, t), ellipseWidth, ellipseHeight, outline, fill, gfx::BoundsOf(t.view));
     ReportDrawn(*dc, t, written);
     return TRUE;
 }
@@ -51,7 +54,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     return DrawShape(hdc, left, top, right, bottom, 0, 0);
 }
 
-BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth,
+               int ellipseHeight) {
     return DrawShape(hdc, left, top, right, bottom, ellipseWidth, ellipseHeight);
 }
 
@@ -62,7 +66,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH hbr) {
     if (!dc || !rect || !brush || !ResolveTarget(*dc, Access::Draw, &t)) return FALSE;
     if (!t.writable || brush->brush.hollow) return TRUE;
     const std::uint32_t value = ColorToPixel(*dc, brush->brush.color, t.view.format());
-    const gfx::IntRect r = ToView(gfx::IntRect{rect->left, rect->top, rect->right, rect->bottom}, t);
+    const gfx::IntRect r =
+        ToView(gfx::IntRect{rect->left, rect->top, rect->right, rect->bottom}, t);
     ReportDrawn(*dc, t, gfx::FillRect(t.view, r, value, gfx::BoundsOf(t.view)));
     return TRUE;
 }

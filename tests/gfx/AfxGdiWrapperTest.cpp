@@ -164,8 +164,8 @@ TEST_F(AfxGdi, PaintAndClientContextsDrawIntoTheWindow) {
     wc.lpfnWndProc = PaintWhite;
     wc.lpszClassName = "AfxGdiPaintWhite";
     RegisterClass(&wc);
-    HWND hwnd = CreateWindowEx(0, "AfxGdiPaintWhite", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND hwnd = CreateWindowEx(0, "AfxGdiPaintWhite", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30,
+                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr);
     test_support::PumpMessages();
     auto shot = m_screen.backend().Screenshot();

@@ -30,8 +30,8 @@ TEST(Blit, RasterOperationTruthTables) {
         RasterOp op;
         int result[4];  // for (S, D) = (0,0), (0,1), (1,0), (1,1), 1 meaning white
     } cases[] = {
-        {RasterOp::Copy, {0, 0, 1, 1}},  {RasterOp::And, {0, 0, 0, 1}},
-        {RasterOp::Erase, {0, 0, 1, 0}}, {RasterOp::Paint, {0, 1, 1, 1}},
+        {RasterOp::Copy, {0, 0, 1, 1}},   {RasterOp::And, {0, 0, 0, 1}},
+        {RasterOp::Erase, {0, 0, 1, 0}},  {RasterOp::Paint, {0, 1, 1, 1}},
         {RasterOp::Invert, {0, 1, 1, 0}},
     };
     for (PixelFormat f : kFormats) {
@@ -101,7 +101,8 @@ TEST(Blit, TwoBlitTransparentDrawKeepsTheDestinationWhereTheMaskIsWhite) {
                 const std::uint32_t want = inside && !mask.PixelAt(x - 2, y - 2)
                                                ? image.PixelAt(x - 2, y - 2)
                                                : before.PixelAt(x, y);
-                ASSERT_EQ(dst.PixelAt(x, y), want) << "format " << int(f) << " at " << x << "," << y;
+                ASSERT_EQ(dst.PixelAt(x, y), want)
+                    << "format " << int(f) << " at " << x << "," << y;
             }
     }
 }
@@ -124,7 +125,8 @@ TEST(Blit, ClippingLimitsEveryWriteAndReportsTheWrittenRectangle) {
     };
     for (const auto& c : cases) {
         Surface dst(8, 8, PixelFormat::Rgb32);
-        const IntRect r = gfx::Blit(dst, c.dx, c.dy, src, c.sx, c.sy, c.w, c.h, RasterOp::Copy, c.clip);
+        const IntRect r =
+            gfx::Blit(dst, c.dx, c.dy, src, c.sx, c.sy, c.w, c.h, RasterOp::Copy, c.clip);
         EXPECT_EQ(r, c.written) << c.what;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
@@ -139,11 +141,13 @@ TEST(Blit, OverlappingSourceAndDestinationReadTheOriginalPixels) {
         for (int trial = 0; trial < 50; ++trial) {
             Surface a = rastertest::RandomSurface(rng, 30, 20, f);
             Surface b = a;
-            const int dx = int(rng() % 12), dy = int(rng() % 8), sx = int(rng() % 12), sy = int(rng() % 8);
+            const int dx = int(rng() % 12), dy = int(rng() % 8), sx = int(rng() % 12),
+                      sy = int(rng() % 8);
             const RasterOp op = RasterOp(rng() % 5);
             gfx::Blit(a, dx, dy, a, sx, sy, 18, 12, op, gfx::BoundsOf(a));
             gfx::BlitReference(b, dx, dy, b, sx, sy, 18, 12, op, gfx::BoundsOf(b));
-            ASSERT_EQ(rastertest::Difference(a, b), "") << "format " << int(f) << " trial " << trial;
+            ASSERT_EQ(rastertest::Difference(a, b), "")
+                << "format " << int(f) << " trial " << trial;
         }
 }
 
@@ -153,10 +157,10 @@ TEST(Blit, FastPathsEqualTheReferenceOnRandomInputs) {
     gfx::Display::Reset(32);
     std::mt19937 rng(20240611);
     const std::pair<PixelFormat, PixelFormat> pairs[] = {
-        {PixelFormat::Rgb32, PixelFormat::Rgb32},     {PixelFormat::Mono1, PixelFormat::Rgb32},
+        {PixelFormat::Rgb32, PixelFormat::Rgb32},       {PixelFormat::Mono1, PixelFormat::Rgb32},
         {PixelFormat::Indexed8, PixelFormat::Indexed8}, {PixelFormat::Mono1, PixelFormat::Indexed8},
-        {PixelFormat::Mono1, PixelFormat::Mono1},     {PixelFormat::Rgb32, PixelFormat::Mono1},
-        {PixelFormat::Indexed8, PixelFormat::Rgb32},  {PixelFormat::Indexed8, PixelFormat::Mono1},
+        {PixelFormat::Mono1, PixelFormat::Mono1},       {PixelFormat::Rgb32, PixelFormat::Mono1},
+        {PixelFormat::Indexed8, PixelFormat::Rgb32},    {PixelFormat::Indexed8, PixelFormat::Mono1},
     };
     for (const auto& [sf, df] : pairs)
         for (int trial = 0; trial < 300; ++trial) {

@@ -82,8 +82,8 @@ TEST(DibDecoder, ScanLineRangeSetsOnlyThoseRows) {
     for (DWORD compression : {BI_RGB, BI_RLE8}) {
         Surface s(9, 6, PixelFormat::Indexed8);
         s.Clear(77);
-        std::vector<std::uint8_t> data = compression == BI_RGB ? rastertest::EncodeRgb(img)
-                                                               : rastertest::EncodeRle8(img);
+        std::vector<std::uint8_t> data =
+            compression == BI_RGB ? rastertest::EncodeRgb(img) : rastertest::EncodeRle8(img);
         // Plain data for scans 2..3 starts at the third stored row.
         if (compression == BI_RGB) data.erase(data.begin(), data.begin() + 2 * 12);
         EXPECT_EQ(DecodeInto(s, data, 9, 6, compression, 2, 2), 2);
@@ -139,11 +139,19 @@ TEST(DibDecoder, HostileRle8StaysInsideThePictureAndTheBuffer) {
     } cases[] = {
         {"run past the row end is clipped", {9, 5, 0, 0, 2, 6, 0, 1}, "....66..5555", 3},
         {"absolute run past the row end is clipped",
-         {0, 6, 1, 2, 3, 4, 5, 6, 0, 0, 0, 1}, "........1234", 3},
+         {0, 6, 1, 2, 3, 4, 5, 6, 0, 0, 0, 1},
+         "........1234",
+         3},
         {"delta past the right edge", {0, 2, 200, 0, 3, 7, 0, 0, 1, 8, 0, 1}, "....8.......", 3},
         {"delta past the top", {2, 1, 0, 2, 1, 200, 4, 9, 0, 1}, "........11..", 3},
-        {"chain of end-of-lines past the top", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 0, 1}, "............", 3},
-        {"more rows than the height", {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 0, 4, 5}, "333322221111", 3},
+        {"chain of end-of-lines past the top",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 3, 0, 1},
+         "............",
+         3},
+        {"more rows than the height",
+         {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 0, 4, 5},
+         "333322221111",
+         3},
         {"truncated in an encoded run", {4, 1, 0, 0, 3}, "........1111", 1},
         {"truncated in an absolute run", {0, 5, 1, 2}, "........12..", 0},
         {"truncated in a delta", {2, 3, 0, 2, 1}, "........33..", 0},
@@ -163,7 +171,8 @@ TEST(DibDecoder, HostileRle8StaysInsideThePictureAndTheBuffer) {
                 std::uint32_t want = 0xAAAAAA;
                 if (inside) {
                     const char ch = c.picture[(y - 2) * 4 + (x - 2)];
-                    want = ch == '.' ? 0u : 1000u + std::uint32_t(ch >= 'a' ? ch - 'a' + 10 : ch - '0');
+                    want = ch == '.' ? 0u
+                                     : 1000u + std::uint32_t(ch >= 'a' ? ch - 'a' + 10 : ch - '0');
                 }
                 ASSERT_EQ(s.PixelAt(x, y), want) << c.what << " at " << x << "," << y;
             }
@@ -193,7 +202,8 @@ TEST(DibDecoder, RandomRle8BytesNeverWriteOutsideThePicture) {
         for (auto& b : data) b = std::uint8_t(rng() % 4 == 0 ? rng() % 3 : rng());
         Surface s(12, 10, PixelFormat::Indexed8);
         s.Clear(0xEE);
-        Surface view = Surface::WrapBytes(s.Row8(3) + 3, 6, 4, s.strideBytes(), PixelFormat::Indexed8);
+        Surface view =
+            Surface::WrapBytes(s.Row8(3) + 3, 6, 4, s.strideBytes(), PixelFormat::Indexed8);
         const int lines = DecodeInto(view, data, 6, 4, BI_RLE8);
         ASSERT_GE(lines, 0);
         ASSERT_LE(lines, 4);

@@ -85,7 +85,8 @@ TEST_P(AtDepth, MemoryContextsAndBitmapsHaveTheDisplaysFormat) {
     HBITMAP fromMemory = CreateCompatibleBitmap(mem, 4, 4);
     HBITMAP fromScreen = CreateCompatibleBitmap(screen, 4, 4);
     EXPECT_EQ(PixelsOf(fromMemory).format(), gfx::PixelFormat::Mono1);
-    EXPECT_EQ(PixelsOf(fromScreen).format(), paletted() ? gfx::PixelFormat::Indexed8 : gfx::PixelFormat::Rgb32);
+    EXPECT_EQ(PixelsOf(fromScreen).format(),
+              paletted() ? gfx::PixelFormat::Indexed8 : gfx::PixelFormat::Rgb32);
     EXPECT_EQ(PixelsOf(CreateBitmap(3, 2, 1, 1, nullptr)).format(), gfx::PixelFormat::Mono1);
     EXPECT_EQ(CreateBitmap(3, 2, 1, 8, nullptr), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(screen, -1, 4), nullptr);
@@ -125,7 +126,8 @@ TEST_P(AtDepth, PictureRealisesOneToOneAndConvertsToItsOwnColours) {
                 // colours at 0-9 and 246-255 show as themselves.
                 ASSERT_EQ(raw, std::uint32_t(index)) << x << "," << y;
                 if (index < 10 || index > 245) {
-                    ASSERT_EQ(GetPixel(mem, x, y), RGB(entries[index].peRed, entries[index].peGreen, entries[index].peBlue));
+                    ASSERT_EQ(GetPixel(mem, x, y), RGB(entries[index].peRed, entries[index].peGreen,
+                                                       entries[index].peBlue));
                 }
             } else {
                 ASSERT_EQ(GetPixel(mem, x, y), ColorOf(table[index])) << x << "," << y;
@@ -206,7 +208,8 @@ TEST_P(AtDepth, TransparentDrawShowsTheDestinationWhereThePictureHasIndex255) {
         for (int x = 0; x < 60; ++x) {
             const bool inside = x >= 5 && x < 45 && y >= 7 && y < 19;
             const bool opaque = inside && img.at(x - 5, y - 7) != 255;
-            const std::uint32_t want = opaque ? PixelsOf(pic.image).PixelAt(x - 5, y - 7) : before.PixelAt(x, y);
+            const std::uint32_t want =
+                opaque ? PixelsOf(pic.image).PixelAt(x - 5, y - 7) : before.PixelAt(x, y);
             ASSERT_EQ(after.PixelAt(x, y), want) << x << "," << y;
         }
 }
@@ -249,10 +252,12 @@ TEST_P(AtDepth, ClipRegionsLimitDrawingAndShapeTheClipBox) {
     SelectClipRgn(work.dc, nullptr);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(GetPixel(work.dc, x, y), (x >= 15 && y >= 2 && y < 6) ? 0u : 0xFFFFFFu) << x << "," << y;
+            ASSERT_EQ(GetPixel(work.dc, x, y), (x >= 15 && y >= 2 && y < 6) ? 0u : 0xFFFFFFu)
+                << x << "," << y;
     // Selecting a region as an object clips as well; an empty region stops all drawing.
     HRGN none = CreateRectRgn(3, 3, 3, 3);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(SelectObject(work.dc, none)), std::uintptr_t(NULLREGION));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(SelectObject(work.dc, none)),
+              std::uintptr_t(NULLREGION));
     EXPECT_EQ(GetClipBox(work.dc, &box), NULLREGION);
     PatBlt(work.dc, 0, 0, 20, 10, BLACKNESS);
     SelectClipRgn(work.dc, nullptr);
@@ -280,7 +285,8 @@ TEST_P(AtDepth, InsideFramePensKeepTheirWidthInsideTheRectangle) {
     const COLORREF R = RGB(255, 0, 0), G = RGB(0, 255, 0), B = RGB(0, 0, 255), K = 0;
     const COLORREF across[] = {K, R, G, B, G, R, K, K};  // x = 1..8 on row 15
     for (int i = 0; i < 8; ++i) EXPECT_EQ(GetPixel(work.dc, 1 + i, 15), across[i]) << "x " << 1 + i;
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(GetPixel(work.dc, 38 - i, 15), across[i]) << "x " << 38 - i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(GetPixel(work.dc, 38 - i, 15), across[i]) << "x " << 38 - i;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(GetPixel(work.dc, 20, 1 + i), across[i]) << "y " << 1 + i;
     EXPECT_EQ(GetPixel(work.dc, 20, 15), K);  // the null brush leaves the inside alone
     EXPECT_EQ(GetPixel(work.dc, 2, 2), K);    // the corner is rounded off
@@ -306,7 +312,8 @@ TEST_P(AtDepth, PaletteRelativeColoursTakeTheNearestPaletteEntry) {
     const gfx::Surface& px = PixelsOf(work.bitmap);
     if (paletted()) {
         // The pixels are the system entries the realisation gave entries 1 and 2.
-        const gfx::Palette& mapped = *win::gdi::FindObject(pal, win::gdi::ObjectKind::Palette)->palette;
+        const gfx::Palette& mapped =
+            *win::gdi::FindObject(pal, win::gdi::ObjectKind::Palette)->palette;
         EXPECT_EQ(px.PixelAt(0, 0), mapped.systemIndex(1));
         EXPECT_EQ(px.PixelAt(1, 0), mapped.systemIndex(2));
         EXPECT_EQ(px.PixelAt(2, 0), mapped.systemIndex(1));

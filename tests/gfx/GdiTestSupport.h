@@ -40,7 +40,8 @@ struct Dib {
 };
 
 inline Dib MakeDib(const rastertest::IndexImage& img, const std::vector<RGBQUAD>& table, bool rle) {
-    const std::vector<std::uint8_t> bits = rle ? rastertest::EncodeRle8(img) : rastertest::EncodeRgb(img);
+    const std::vector<std::uint8_t> bits =
+        rle ? rastertest::EncodeRle8(img) : rastertest::EncodeRgb(img);
     Dib dib;
     dib.bytes.assign(sizeof(BITMAPINFOHEADER) + 1024 + bits.size(), 0);
     BITMAPINFOHEADER& h = dib.info()->bmiHeader;

@@ -30,7 +30,8 @@ LPCSTR TestClass() {
 
 // A visible pop-up window at (x, y) of the screen.
 HWND Popup(int x, int y, int w, int h) {
-    return CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowEx(0, TestClass(), "", WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr,
+                          nullptr, nullptr);
 }
 
 std::uint32_t ScreenAt(test_support::HeadlessScreen& s, int x, int y) {
@@ -70,7 +71,8 @@ TEST_P(AtDepth, OwnWindowContextDrawsIntoTheWindowAndReportsOneRectanglePerCall)
 
 TEST_P(AtDepth, ChildWindowContextIsLimitedToItsVisiblePart) {
     HWND parent = Popup(0, 0, 60, 40);
-    HWND child = CreateWindowEx(0, TestClass(), "", WS_CHILD | WS_VISIBLE, 40, 30, 50, 50, parent, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowEx(0, TestClass(), "", WS_CHILD | WS_VISIBLE, 40, 30, 50, 50, parent,
+                                nullptr, nullptr, nullptr);
     ASSERT_NE(child, nullptr);
     HDC pdc = GetDC(parent);
     PatBlt(pdc, 0, 0, 60, 40, BLACKNESS);
@@ -92,7 +94,8 @@ TEST_P(AtDepth, ChildWindowContextIsLimitedToItsVisiblePart) {
 
 TEST_P(AtDepth, DesktopContextReadsTheScreenAndIgnoresDrawing) {
     auto& desktop = m_screen.backend().Desktop();
-    for (std::size_t i = 0; i < desktop.size(); ++i) desktop[i] = (i % 320) < 160 ? 0x00FF0000u : 0x000000FFu;
+    for (std::size_t i = 0; i < desktop.size(); ++i)
+        desktop[i] = (i % 320) < 160 ? 0x00FF0000u : 0x000000FFu;
     for (HWND which : {HWND(nullptr), GetDesktopWindow()}) {
         HDC screen = GetDC(which);
         ASSERT_NE(screen, nullptr);
@@ -120,7 +123,8 @@ TEST_P(AtDepth, DesktopContextReadsTheScreenAndIgnoresDrawing) {
 }
 
 TEST_P(AtDepth, ForeignWindowContextReadsItsPixelsAndIgnoresDrawing) {
-    const backend::NativeId id = m_screen.backend().CreateForeignWindow(20, 20, 30, 10, 0x0000FF00u);
+    const backend::NativeId id =
+        m_screen.backend().CreateForeignWindow(20, 20, 30, 10, 0x0000FF00u);
     const HWND foreign = reinterpret_cast<HWND>(std::uintptr_t(id));
     HDC dc = GetDC(foreign);
     ASSERT_NE(dc, nullptr);
@@ -148,15 +152,17 @@ TEST_P(AtDepth, RealisingOnScreenChangesTheSystemPaletteAndTellsTheOtherWindows)
         EXPECT_EQ(g_paletteCausers[0], reinterpret_cast<WPARAM>(hwnd));
         PALETTEENTRY e[256];
         GetSystemPaletteEntries(dc, 0, 256, e);
-        for (int i = 10; i < 246; ++i) ASSERT_EQ(RGB(e[i].peRed, e[i].peGreen, e[i].peBlue), gditest::ColorOf(table[i]));
+        for (int i = 10; i < 246; ++i)
+            ASSERT_EQ(RGB(e[i].peRed, e[i].peGreen, e[i].peBlue), gditest::ColorOf(table[i]));
     } else {
         EXPECT_TRUE(g_paletteCausers.empty());
     }
     // A palette colour drawn into the window reaches the screen as that colour.
     SetPixel(dc, 3, 4, PALETTEINDEX(100));
     test_support::PumpMessages();
-    EXPECT_EQ(ScreenAt(m_screen, 3, 4), std::uint32_t(table[100].rgbRed) << 16 | std::uint32_t(table[100].rgbGreen) << 8 |
-                                              table[100].rgbBlue);
+    EXPECT_EQ(ScreenAt(m_screen, 3, 4), std::uint32_t(table[100].rgbRed) << 16 |
+                                            std::uint32_t(table[100].rgbGreen) << 8 |
+                                            table[100].rgbBlue);
     SelectPalette(dc, old, FALSE);
     ReleaseDC(hwnd, dc);
     DeleteObject(pal);

@@ -34,7 +34,8 @@ inline std::vector<RGBQUAD> TestTable() {
 inline COLORREF ColorOf(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
 
 // A packed picture: header, 256 colour-table entries, pixels.
-inline std::vector<std::uint8_t> PackDib(const rastertest::IndexImage& img, DWORD compression = BI_RGB,
+inline std::vector<std::uint8_t> PackDib(const rastertest::IndexImage& img,
+                                         DWORD compression = BI_RGB,
                                          const std::vector<RGBQUAD>& table = TestTable(),
                                          bool zeroSizeImage = false, WORD bitCount = 8) {
     const std::vector<std::uint8_t> bits =
@@ -75,8 +76,10 @@ inline std::vector<std::uint8_t> FileBytes(const std::vector<std::uint8_t>& dib)
 // A file in a fresh temporary folder, removed with the object.
 class TempFile {
 public:
-    explicit TempFile(const std::vector<std::uint8_t>& bytes, const std::string& name = "picture.bmp") {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mybitmap256-XXXXXX").string();
+    explicit TempFile(const std::vector<std::uint8_t>& bytes,
+                      const std::string& name = "picture.bmp") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "mybitmap256-XXXXXX").string();
         m_dir = mkdtemp(pattern.data());
         m_path = m_dir + "/" + name;
         std::FILE* f = std::fopen(m_path.c_str(), "wb");
@@ -121,7 +124,8 @@ public:
 
     // A checkerboard of static colours, which every palette leaves where they are.
     void FillPattern() {
-        static const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 255, 0), RGB(0, 255, 255)};
+        static const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 255, 0),
+                                           RGB(0, 255, 255)};
         for (int y = 0; y < m_h; ++y)
             for (int x = 0; x < m_w; ++x) m_dc.SetPixel(x, y, colours[(x / 3 + y / 2) % 4]);
     }

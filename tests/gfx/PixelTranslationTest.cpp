@@ -12,7 +12,8 @@ using gfx::PaletteColor;
 using gfx::PixelFormat;
 
 TEST(ColorMatch, NearestBySquaredDistanceTiesToTheLowestIndex) {
-    const PaletteColor entries[] = {{10, 0, 0, 0}, {0, 10, 0, 0}, {0, 10, 0, 0}, {200, 200, 200, 0}};
+    const PaletteColor entries[] = {
+        {10, 0, 0, 0}, {0, 10, 0, 0}, {0, 10, 0, 0}, {200, 200, 200, 0}};
     EXPECT_EQ(gfx::NearestColorIndex(entries, 4, 5, 5, 0), 0);  // equally near 0 and 1
     EXPECT_EQ(gfx::NearestColorIndex(entries, 4, 0, 10, 0), 1);
     EXPECT_EQ(gfx::NearestColorIndex(entries, 4, 150, 150, 150), 3);
@@ -47,9 +48,10 @@ TEST(PixelTranslation, DibColoursAt8BitsGoThroughTheRealisedPalette) {
     // An identity palette whose picture repeats a colour and uses white inside the free range.
     std::vector<PaletteColor> entries(256);
     for (int i = 0; i < 256; ++i)
-        entries[i] = gfx::SystemPalette::IsStatic(i)
-                         ? Display::System().entries()[i]
-                         : PaletteColor{std::uint8_t(i), std::uint8_t(255 - i), 40, gfx::kFlagNoCollapse};
+        entries[i] =
+            gfx::SystemPalette::IsStatic(i)
+                ? Display::System().entries()[i]
+                : PaletteColor{std::uint8_t(i), std::uint8_t(255 - i), 40, gfx::kFlagNoCollapse};
     entries[30] = entries[20];
     entries[100] = {255, 255, 255, gfx::kFlagNoCollapse};
     Palette p(entries);

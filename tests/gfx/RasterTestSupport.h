@@ -16,9 +16,12 @@ inline gfx::Surface RandomSurface(std::mt19937& rng, int w, int h, gfx::PixelFor
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint32_t v = rng();
-            if (format == gfx::PixelFormat::Mono1) v &= 1u;
-            else if (format == gfx::PixelFormat::Indexed8) v &= 0xFFu;
-            else v &= 0x00FFFFFFu;
+            if (format == gfx::PixelFormat::Mono1)
+                v &= 1u;
+            else if (format == gfx::PixelFormat::Indexed8)
+                v &= 0xFFu;
+            else
+                v &= 0x00FFFFFFu;
             s.SetPixelAt(x, y, v);
         }
     return s;
@@ -31,8 +34,9 @@ inline std::string Difference(const gfx::Surface& a, const gfx::Surface& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.PixelAt(x, y) != b.PixelAt(x, y))
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
-                       std::to_string(a.PixelAt(x, y)) + " vs " + std::to_string(b.PixelAt(x, y));
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                       "): " + std::to_string(a.PixelAt(x, y)) + " vs " +
+                       std::to_string(b.PixelAt(x, y));
     return {};
 }
 
@@ -40,7 +44,9 @@ inline std::string Difference(const gfx::Surface& a, const gfx::Surface& b) {
 struct IndexImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // width * height
-    std::uint8_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::uint8_t at(int x, int y) const {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
 };
 
 // Random picture with runs, so that RLE8 uses both encoded and absolute runs.
@@ -61,7 +67,8 @@ inline std::vector<std::uint8_t> EncodeRgb(const IndexImage& img) {
     std::vector<std::uint8_t> out(std::size_t(stride) * std::size_t(img.height), 0);
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x)
-            out[std::size_t(img.height - 1 - y) * std::size_t(stride) + std::size_t(x)] = img.at(x, y);
+            out[std::size_t(img.height - 1 - y) * std::size_t(stride) + std::size_t(x)] =
+                img.at(x, y);
     return out;
 }
 
@@ -73,7 +80,8 @@ inline std::vector<std::uint8_t> EncodeRle8(const IndexImage& img) {
         int x = 0;
         while (x < img.width) {
             int run = 1;
-            while (x + run < img.width && run < 255 && img.at(x + run, row) == img.at(x, row)) ++run;
+            while (x + run < img.width && run < 255 && img.at(x + run, row) == img.at(x, row))
+                ++run;
             if (run >= 2) {
                 out.push_back(std::uint8_t(run));
                 out.push_back(img.at(x, row));

@@ -41,11 +41,14 @@ TEST(Shapes, NestedBorderPensShowOnePixelOfEachOnStraightSides) {
         Surface s(60, 40, PixelFormat::Indexed8);
         s.Clear(9);
         IntRect r{5, 5, 55, 35};
-        gfx::DrawRoundRect(s, r, 2 * radius, 2 * radius, Outline{5, 1}, std::nullopt, gfx::BoundsOf(s));
+        gfx::DrawRoundRect(s, r, 2 * radius, 2 * radius, Outline{5, 1}, std::nullopt,
+                           gfx::BoundsOf(s));
         r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-        gfx::DrawRoundRect(s, r, 2 * radius - 2, 2 * radius - 2, Outline{3, 2}, std::nullopt, gfx::BoundsOf(s));
+        gfx::DrawRoundRect(s, r, 2 * radius - 2, 2 * radius - 2, Outline{3, 2}, std::nullopt,
+                           gfx::BoundsOf(s));
         r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-        gfx::DrawRoundRect(s, r, 2 * radius - 4, 2 * radius - 4, Outline{1, 3}, std::nullopt, gfx::BoundsOf(s));
+        gfx::DrawRoundRect(s, r, 2 * radius - 4, 2 * radius - 4, Outline{1, 3}, std::nullopt,
+                           gfx::BoundsOf(s));
         EXPECT_EQ(Row(s, 20, 3, 12), "991232199") << "radius " << radius;
         EXPECT_EQ(Row(s, 20, 49, 58), "912321999") << "radius " << radius;
         EXPECT_EQ(Column(s, 30, 3, 12), "991232199") << "radius " << radius;

@@ -19,8 +19,11 @@ namespace {
 Palette IdentityPalette(const std::vector<PaletteColor>& picture) {
     std::vector<PaletteColor> entries(256);
     for (int i = 0; i < 256; ++i) {
-        if (SystemPalette::IsStatic(i)) entries[i] = Display::System().entries()[i];
-        else entries[i] = PaletteColor{picture[i].r, picture[i].g, picture[i].b, gfx::kFlagNoCollapse};
+        if (SystemPalette::IsStatic(i))
+            entries[i] = Display::System().entries()[i];
+        else
+            entries[i] =
+                PaletteColor{picture[i].r, picture[i].g, picture[i].b, gfx::kFlagNoCollapse};
     }
     return Palette(entries);
 }
@@ -28,7 +31,8 @@ Palette IdentityPalette(const std::vector<PaletteColor>& picture) {
 std::vector<PaletteColor> RandomColors(unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<PaletteColor> c(256);
-    for (auto& e : c) e = PaletteColor{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
+    for (auto& e : c)
+        e = PaletteColor{std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()), 0};
     return c;
 }
 
@@ -42,11 +46,14 @@ protected:
 
 TEST_F(SystemPaletteAt8, StartsWithTheTwentyStaticColoursAndBlackBetween) {
     const auto& e = Display::System().entries();
-    const struct { int index; PaletteColor c; } expected[] = {
-        {0, {0, 0, 0, 0}},          {1, {128, 0, 0, 0}},       {7, {192, 192, 192, 0}},
-        {8, {192, 220, 192, 0}},    {9, {166, 202, 240, 0}},   {246, {255, 251, 240, 0}},
-        {247, {160, 160, 164, 0}},  {248, {128, 128, 128, 0}}, {249, {255, 0, 0, 0}},
-        {252, {0, 0, 255, 0}},      {255, {255, 255, 255, 0}},
+    const struct {
+        int index;
+        PaletteColor c;
+    } expected[] = {
+        {0, {0, 0, 0, 0}},         {1, {128, 0, 0, 0}},       {7, {192, 192, 192, 0}},
+        {8, {192, 220, 192, 0}},   {9, {166, 202, 240, 0}},   {246, {255, 251, 240, 0}},
+        {247, {160, 160, 164, 0}}, {248, {128, 128, 128, 0}}, {249, {255, 0, 0, 0}},
+        {252, {0, 0, 255, 0}},     {255, {255, 255, 255, 0}},
     };
     for (const auto& x : expected) EXPECT_EQ(e[x.index], x.c) << "entry " << x.index;
     for (int i = 10; i <= 245; ++i) EXPECT_EQ(e[i], (PaletteColor{0, 0, 0, 0})) << "entry " << i;
@@ -108,7 +115,8 @@ TEST_F(SystemPaletteAt8, StaticEntriesNeverChange) {
     Display::Realize(p);
     for (int i = 0; i < 256; ++i) {
         if (SystemPalette::IsStatic(i)) {
-            EXPECT_EQ(Display::System().entries()[i], SystemPalette::StaticColor(i)) << "entry " << i;
+            EXPECT_EQ(Display::System().entries()[i], SystemPalette::StaticColor(i))
+                << "entry " << i;
         }
     }
 }
@@ -116,7 +124,8 @@ TEST_F(SystemPaletteAt8, StaticEntriesNeverChange) {
 TEST_F(SystemPaletteAt8, EqualColoursShareAnEntryAndAFullPaletteCollapsesToTheNearest) {
     // 300 distinct greys-and-blues: more than the 236 free entries.
     std::vector<PaletteColor> entries;
-    for (int i = 0; i < 300; ++i) entries.push_back({std::uint8_t(i / 2), std::uint8_t(i % 2 * 7), 100, 0});
+    for (int i = 0; i < 300; ++i)
+        entries.push_back({std::uint8_t(i / 2), std::uint8_t(i % 2 * 7), 100, 0});
     entries.push_back(entries[5]);
     Palette p(entries);
     Display::Realize(p);
