@@ -115,8 +115,9 @@ int FontFace::Measure(const std::u32string& text) {
 
 void FontFace::Render(unsigned glyphIndex, Glyph* out) {
     auto* face = static_cast<FT_Face>(m_face);
-    // Light hinting keeps the shapes true to the design while snapping them to the pixel rows.
-    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_LIGHT) != 0) return;
+    // Full hinting snaps stems to whole pixels: at dialog sizes that gives the crisp, dark strokes
+    // of the platform's classic text rather than a grey blur.
+    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_NORMAL) != 0) return;
     FT_GlyphSlot slot = face->glyph;
     if (m_file.emboldened) FT_GlyphSlot_Embolden(slot);
     if (m_file.slanted) FT_GlyphSlot_Oblique(slot);
