@@ -45,8 +45,7 @@ ModelSample CabinSaucer::Sample(const Vec3& p) const {
     return {d, n.part};
 }
 
-Material CabinSaucer::MaterialAt(int part, const Vec3& p, const Vec3& n) const {
-    (void)n;
+Material CabinSaucer::MaterialAt(int part, const Vec3& p) const {
     Material m;
     const Rgb steel{0.62f, 0.69f, 0.78f};
     m.albedo = steel;

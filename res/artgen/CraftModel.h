@@ -25,9 +25,9 @@ public:
     virtual ~CraftModel() = default;
 
     virtual ModelSample Sample(const Vec3& p) const = 0;
-    // The material at surface point p of `part`, with the model-space normal n there. Markings,
-    // windows and vents are painted here as functions of the position on the craft.
-    virtual Material MaterialAt(int part, const Vec3& p, const Vec3& n) const = 0;
+    // The material at surface point p of `part`. Markings, windows and vents are painted here as
+    // functions of the position on the craft.
+    virtual Material MaterialAt(int part, const Vec3& p) const = 0;
     // Radius of a sphere about the origin that holds the whole craft.
     virtual float BoundingRadius() const = 0;
     // Smallest turn after which the craft looks the same; eight frames cover one such turn.

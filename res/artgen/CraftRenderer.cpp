@@ -104,7 +104,7 @@ CoverageImage CraftRenderer::Render(const CraftView& pose, const Framing& framin
                     const Trace trace = TraceRay(pose, vx, vy);
                     if (trace.hit) {
                         const Vec3 normal = Normal(trace.point);
-                        const Material m = m_model.MaterialAt(trace.part, trace.point, normal);
+                        const Material m = m_model.MaterialAt(trace.part, trace.point);
                         sum += Shade(m, pose.ToView(normal), Occlusion(trace.point, normal));
                         ++covered;
                     } else if (trace.nearest < outline) {

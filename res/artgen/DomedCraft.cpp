@@ -52,8 +52,7 @@ ModelSample DomedCraft::Sample(const Vec3& p) const {
     return {d, n.part};
 }
 
-Material DomedCraft::MaterialAt(int part, const Vec3& p, const Vec3& n) const {
-    (void)n;
+Material DomedCraft::MaterialAt(int part, const Vec3& p) const {
     Material m;
     const Rgb gunmetal{0.38f, 0.39f, 0.42f};
     switch (part) {

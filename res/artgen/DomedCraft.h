@@ -15,7 +15,7 @@ public:
     explicit DomedCraft(Detail detail = Detail::Full) : m_miniature(detail == Detail::Miniature) {}
 
     ModelSample Sample(const Vec3& p) const override;
-    Material MaterialAt(int part, const Vec3& p, const Vec3& n) const override;
+    Material MaterialAt(int part, const Vec3& p) const override;
     float BoundingRadius() const override { return 1.06f; }
     float SpinPeriod() const override;  // six rim panels; the vents and seams repeat within that
 

@@ -48,8 +48,7 @@ ModelSample LanderCraft::Sample(const Vec3& p) const {
     return {d, n.part};
 }
 
-Material LanderCraft::MaterialAt(int part, const Vec3& p, const Vec3& n) const {
-    (void)n;
+Material LanderCraft::MaterialAt(int part, const Vec3& p) const {
     Material m;
     m.albedo = {0.60f, 0.64f, 0.70f};
     m.metal = 0.6f;

@@ -9,7 +9,7 @@ namespace artgen {
 class LanderCraft : public CraftModel {
 public:
     ModelSample Sample(const Vec3& p) const override;
-    Material MaterialAt(int part, const Vec3& p, const Vec3& n) const override;
+    Material MaterialAt(int part, const Vec3& p) const override;
     float BoundingRadius() const override { return 1.06f; }
     float SpinPeriod() const override;  // three legs; the six rim lights repeat within that
 };

@@ -1,4 +1,4 @@
-// A linear-light-agnostic float colour: the artwork is shaded in 0..1 RGB before quantisation.
+// A float RGB colour, each channel 0..1: the artwork is shaded in it before quantisation.
 #pragma once
 
 #include <algorithm>

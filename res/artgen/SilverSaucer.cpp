@@ -28,8 +28,7 @@ ModelSample SilverSaucer::Sample(const Vec3& p) const {
     return {d, n.part};
 }
 
-Material SilverSaucer::MaterialAt(int part, const Vec3& p, const Vec3& n) const {
-    (void)n;
+Material SilverSaucer::MaterialAt(int part, const Vec3& p) const {
     Material m;
     m.albedo = {0.92f, 0.93f, 0.95f};
     m.metal = 0.9f;
