@@ -26,7 +26,9 @@ public:
     bool Has(std::uint64_t offset, std::uint64_t count) const {
         return offset <= m_bytes.size() && count <= m_bytes.size() - offset;
     }
-    WORD U16(std::size_t offset) const { return WORD(m_bytes[offset] | (m_bytes[offset + 1] << 8)); }
+    WORD U16(std::size_t offset) const {
+        return WORD(m_bytes[offset] | (m_bytes[offset + 1] << 8));
+    }
     DWORD U32(std::size_t offset) const {
         return DWORD(U16(offset)) | (DWORD(U16(offset + 2)) << 16);
     }
@@ -64,7 +66,8 @@ char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 3
 // The platform's rule for a type or name argument: a small integer is a number, "#123" is the
 // number 123, anything else a name compared without regard to case.
 bool KeyMatches(const ResourceKey& key, LPCSTR wanted) {
-    if (IS_INTRESOURCE(wanted)) return key.isNumber && key.number == WORD(reinterpret_cast<std::uintptr_t>(wanted));
+    if (IS_INTRESOURCE(wanted))
+        return key.isNumber && key.number == WORD(reinterpret_cast<std::uintptr_t>(wanted));
     if (wanted[0] == '#') {
         char* end = nullptr;
         const unsigned long n = std::strtoul(wanted + 1, &end, 10);
@@ -183,8 +186,8 @@ const ResourceEntry* ResourceImage::Find(LPCSTR type, LPCSTR name) const {
 }
 
 const ResourceImage& ResourceImage::Program() {
-    static const ResourceImage image(
-        std::span<const BYTE>(orvandel_res_begin, std::size_t(orvandel_res_end - orvandel_res_begin)));
+    static const ResourceImage image(std::span<const BYTE>(
+        orvandel_res_begin, std::size_t(orvandel_res_end - orvandel_res_begin)));
     return image;
 }
 
@@ -206,7 +209,8 @@ bool ResourceImage::LoadCursorImage(UINT groupId, CursorImage* out) const {
     // The group directory: reserved 0, type 2, a count, then 14-byte entries ending in the id of
     // the RT_CURSOR resource that holds the image.
     const Reader group(bytesOf(RT_GROUP_CURSOR_ID, groupId));
-    if (!group.Has(0, 6) || group.U16(0) != 0 || group.U16(2) != 2 || group.U16(4) == 0) return false;
+    if (!group.Has(0, 6) || group.U16(0) != 0 || group.U16(2) != 2 || group.U16(4) == 0)
+        return false;
     if (!group.Has(6, 14)) return false;
     const WORD imageId = group.U16(6 + 12);
 
@@ -221,7 +225,8 @@ bool ResourceImage::LoadCursorImage(UINT groupId, CursorImage* out) const {
     const WORD bitCount = image.U16(header + 14);
     const DWORD compression = image.U32(header + 16);
     DWORD colours = image.U32(header + 32);
-    if (infoSize < sizeof(BITMAPINFOHEADER) || planes != 1 || bitCount != 1 || compression != BI_RGB)
+    if (infoSize < sizeof(BITMAPINFOHEADER) || planes != 1 || bitCount != 1 ||
+        compression != BI_RGB)
         return false;
     constexpr LONG kMaxSide = 256;
     if (width <= 0 || width > kMaxSide || doubledHeight <= 0 || doubledHeight % 2 != 0 ||

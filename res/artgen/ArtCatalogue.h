@@ -9,7 +9,7 @@
 namespace artgen {
 
 struct ArtFile {
-    std::string name;                             // file name in the output folder
+    std::string name;                                 // file name in the output folder
     std::function<std::vector<std::uint8_t>()> draw;  // the file's bytes
 };
 

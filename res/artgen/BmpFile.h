@@ -19,6 +19,8 @@ std::vector<std::uint8_t> EncodeDib(const IndexedImage& image, BmpCompression co
 std::vector<std::uint8_t> EncodeBmpFile(const IndexedImage& image, BmpCompression compression);
 
 // Bytes per row of an uncompressed bitmap of this width and depth.
-constexpr int DibStride(int width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
+constexpr int DibStride(int width, int bitsPerPixel) {
+    return (width * bitsPerPixel + 31) / 32 * 4;
+}
 
 }  // namespace artgen

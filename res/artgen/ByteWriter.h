@@ -10,8 +10,14 @@ namespace artgen {
 class ByteWriter {
 public:
     void U8(std::uint32_t v) { m_bytes.push_back(std::uint8_t(v)); }
-    void U16(std::uint32_t v) { U8(v); U8(v >> 8); }
-    void U32(std::uint32_t v) { U16(v); U16(v >> 16); }
+    void U16(std::uint32_t v) {
+        U8(v);
+        U8(v >> 8);
+    }
+    void U32(std::uint32_t v) {
+        U16(v);
+        U16(v >> 16);
+    }
     void Append(const std::vector<std::uint8_t>& bytes) {
         m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
     }

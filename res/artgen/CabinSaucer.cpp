@@ -53,42 +53,44 @@ Material CabinSaucer::MaterialAt(int part, const Vec3& p) const {
     m.shininess = 60;
     m.specular = 0.55f;
     switch (part) {
-    case kRim:
-        m.albedo = {0.36f, 0.42f, 0.52f};
-        break;
-    case kRidge:
-        m.albedo = {0.62f, 0.68f, 0.78f};
-        break;
-    case kCabin: {
-        const bool window = p.y > 0.095f && p.y < 0.18f && sdf::SectorOffset(p, kWindows) < 0.26f;
-        if (window) {
-            m.albedo = {0.30f, 0.25f, 0.12f};
-            m.metal = 0.1f;
-            m.emission = {0.78f, 0.62f, 0.26f};
-            m.specular = 0.6f;
-        } else {
-            m.albedo = {0.48f, 0.55f, 0.66f};
+        case kRim:
+            m.albedo = {0.36f, 0.42f, 0.52f};
+            break;
+        case kRidge:
+            m.albedo = {0.62f, 0.68f, 0.78f};
+            break;
+        case kCabin: {
+            const bool window =
+                p.y > 0.095f && p.y < 0.18f && sdf::SectorOffset(p, kWindows) < 0.26f;
+            if (window) {
+                m.albedo = {0.30f, 0.25f, 0.12f};
+                m.metal = 0.1f;
+                m.emission = {0.78f, 0.62f, 0.26f};
+                m.specular = 0.6f;
+            } else {
+                m.albedo = {0.48f, 0.55f, 0.66f};
+            }
+            break;
         }
-        break;
-    }
-    case kRoof:
-        m.albedo = {0.60f, 0.67f, 0.78f};
-        m.shininess = 90;
-        m.specular = 0.7f;
-        break;
-    case kLight:
-        m.albedo = {0.40f, 0.08f, 0.05f};
-        m.metal = 0.0f;
-        m.emission = {0.78f, 0.12f, 0.08f};
-        m.specular = 0.7f;
-        break;
-    case kBelly:
-        m.albedo = {0.40f, 0.46f, 0.56f};
-        break;
-    default:
-        // Concentric plating seams on the hull.
-        if (std::fabs(std::sqrt(p.x * p.x + p.z * p.z) - 0.82f) < 0.012f) m.albedo = steel * 0.65f;
-        break;
+        case kRoof:
+            m.albedo = {0.60f, 0.67f, 0.78f};
+            m.shininess = 90;
+            m.specular = 0.7f;
+            break;
+        case kLight:
+            m.albedo = {0.40f, 0.08f, 0.05f};
+            m.metal = 0.0f;
+            m.emission = {0.78f, 0.12f, 0.08f};
+            m.specular = 0.7f;
+            break;
+        case kBelly:
+            m.albedo = {0.40f, 0.46f, 0.56f};
+            break;
+        default:
+            // Concentric plating seams on the hull.
+            if (std::fabs(std::sqrt(p.x * p.x + p.z * p.z) - 0.82f) < 0.012f)
+                m.albedo = steel * 0.65f;
+            break;
     }
     return m;
 }

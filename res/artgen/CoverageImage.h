@@ -11,7 +11,9 @@ namespace artgen {
 class CoverageImage {
 public:
     CoverageImage(int width, int height)
-        : m_width(width), m_height(height), m_colour(std::size_t(width) * height),
+        : m_width(width),
+          m_height(height),
+          m_colour(std::size_t(width) * height),
           m_coverage(std::size_t(width) * height, 0.0f) {}
 
     int Width() const { return m_width; }

@@ -14,10 +14,10 @@ struct ModelSample {
 
 struct Material {
     Rgb albedo{0.5f, 0.5f, 0.5f};
-    float metal = 0.0f;      // 0 painted, 1 mirror-like: how much of the environment it reflects
-    float shininess = 40.0f; // exponent of the specular highlight
-    float specular = 0.4f;   // strength of the specular highlight
-    Rgb emission{0, 0, 0};   // light of its own (lamps, lit windows), not shaded
+    float metal = 0.0f;       // 0 painted, 1 mirror-like: how much of the environment it reflects
+    float shininess = 40.0f;  // exponent of the specular highlight
+    float specular = 0.4f;    // strength of the specular highlight
+    Rgb emission{0, 0, 0};    // light of its own (lamps, lit windows), not shaded
 };
 
 class CraftModel {

@@ -44,8 +44,9 @@ CraftRenderer::Trace CraftRenderer::TraceRay(const CraftView& pose, float vx, fl
 Vec3 CraftRenderer::Normal(const Vec3& p) const {
     constexpr float h = 0.0006f;
     const Vec3 k0{1, -1, -1}, k1{-1, -1, 1}, k2{-1, 1, -1}, k3{1, 1, 1};
-    return Normalize(k0 * m_model.Sample(p + k0 * h).distance + k1 * m_model.Sample(p + k1 * h).distance +
-                     k2 * m_model.Sample(p + k2 * h).distance + k3 * m_model.Sample(p + k3 * h).distance);
+    return Normalize(
+        k0 * m_model.Sample(p + k0 * h).distance + k1 * m_model.Sample(p + k1 * h).distance +
+        k2 * m_model.Sample(p + k2 * h).distance + k3 * m_model.Sample(p + k3 * h).distance);
 }
 
 float CraftRenderer::Occlusion(const Vec3& p, const Vec3& n) const {
@@ -77,10 +78,14 @@ Framing CraftRenderer::Fit(CraftView pose, int width, int height, float margin) 
         }
     }
     const float cell = 2.0f * radius / kGrid;
-    minX -= cell; maxX += cell; minY -= cell; maxY += cell;
+    minX -= cell;
+    maxX += cell;
+    minY -= cell;
+    maxY += cell;
     const float free = 2.0f * (margin + m_options.outlinePixels);
     Framing f;
-    f.scale = std::min((float(width) - free) / (maxX - minX), (float(height) - free) / (maxY - minY));
+    f.scale =
+        std::min((float(width) - free) / (maxX - minX), (float(height) - free) / (maxY - minY));
     f.centreX = (minX + maxX) * 0.5f;
     f.centreY = (minY + maxY) * 0.5f;
     return f;

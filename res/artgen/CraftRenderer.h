@@ -9,8 +9,8 @@
 namespace artgen {
 
 struct Framing {
-    float scale = 40.0f;  // pixels per model unit
-    float centreX = 0.0f; // view-space point shown at the centre of the picture
+    float scale = 40.0f;   // pixels per model unit
+    float centreX = 0.0f;  // view-space point shown at the centre of the picture
     float centreY = 0.0f;
 };
 
@@ -22,13 +22,15 @@ struct RenderOptions {
 
 class CraftRenderer {
 public:
-    CraftRenderer(const CraftModel& model, RenderOptions options) : m_model(model), m_options(options) {}
+    CraftRenderer(const CraftModel& model, RenderOptions options)
+        : m_model(model), m_options(options) {}
 
     // Scale and centre that fit every spin of the craft in a width x height picture with `margin`
     // pixels free on each side (the outline included).
     Framing Fit(CraftView pose, int width, int height, float margin) const;
 
-    CoverageImage Render(const CraftView& pose, const Framing& framing, int width, int height) const;
+    CoverageImage Render(const CraftView& pose, const Framing& framing, int width,
+                         int height) const;
 
 private:
     struct Trace {

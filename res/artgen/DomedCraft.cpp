@@ -56,55 +56,55 @@ Material DomedCraft::MaterialAt(int part, const Vec3& p) const {
     Material m;
     const Rgb gunmetal{0.38f, 0.39f, 0.42f};
     switch (part) {
-    case kHull:
-    case kDeck: {
-        m.albedo = part == kDeck ? Rgb{0.38f, 0.39f, 0.42f} : gunmetal;
-        m.metal = 0.55f;
-        m.shininess = 50;
-        m.specular = 0.45f;
-        // Radial seams between the hull plates turn with the craft.
-        if (!m_miniature && part == kHull && sdf::SectorOffset(p, Vents()) < 0.035f)
-            m.albedo = m.albedo * 0.6f;
-        break;
-    }
-    case kRim:
-        m.albedo = {0.22f, 0.22f, 0.25f};
-        m.metal = 0.4f;
-        if (sdf::SectorOffset(p, kRimPanels) < 0.09f) {
-            m.albedo = {0.80f, 0.80f, 0.82f};
-            m.metal = 0.2f;
+        case kHull:
+        case kDeck: {
+            m.albedo = part == kDeck ? Rgb{0.38f, 0.39f, 0.42f} : gunmetal;
+            m.metal = 0.55f;
+            m.shininess = 50;
+            m.specular = 0.45f;
+            // Radial seams between the hull plates turn with the craft.
+            if (!m_miniature && part == kHull && sdf::SectorOffset(p, Vents()) < 0.035f)
+                m.albedo = m.albedo * 0.6f;
+            break;
         }
-        break;
-    case kDome:
-        m.albedo = m_miniature ? Rgb{0.50f, 0.52f, 0.57f} : Rgb{0.32f, 0.33f, 0.37f};
-        m.metal = 0.7f;
-        m.shininess = 90;
-        m.specular = 0.7f;
-        break;
-    case kMast:
-        m.albedo = {0.25f, 0.25f, 0.28f};
-        m.metal = 0.3f;
-        break;
-    case kLamp:
-        m.albedo = {0.10f, 0.45f, 0.15f};
-        m.emission = {0.20f, 0.70f, 0.26f};
-        m.specular = 0.8f;
-        m.shininess = 30;
-        break;
-    case kSkirt:
-        m.albedo = {0.28f, 0.28f, 0.31f};
-        m.metal = 0.45f;
-        break;
-    case kVent:
-        m.albedo = {0.06f, 0.06f, 0.07f};
-        m.emission = m_miniature ? Rgb{0.85f, 0.42f, 0.08f} : Rgb{0.62f, 0.30f, 0.06f};
-        m.specular = 0.0f;
-        break;
-    case kBase:
-    default:
-        m.albedo = {0.24f, 0.24f, 0.27f};
-        m.metal = 0.5f;
-        break;
+        case kRim:
+            m.albedo = {0.22f, 0.22f, 0.25f};
+            m.metal = 0.4f;
+            if (sdf::SectorOffset(p, kRimPanels) < 0.09f) {
+                m.albedo = {0.80f, 0.80f, 0.82f};
+                m.metal = 0.2f;
+            }
+            break;
+        case kDome:
+            m.albedo = m_miniature ? Rgb{0.50f, 0.52f, 0.57f} : Rgb{0.32f, 0.33f, 0.37f};
+            m.metal = 0.7f;
+            m.shininess = 90;
+            m.specular = 0.7f;
+            break;
+        case kMast:
+            m.albedo = {0.25f, 0.25f, 0.28f};
+            m.metal = 0.3f;
+            break;
+        case kLamp:
+            m.albedo = {0.10f, 0.45f, 0.15f};
+            m.emission = {0.20f, 0.70f, 0.26f};
+            m.specular = 0.8f;
+            m.shininess = 30;
+            break;
+        case kSkirt:
+            m.albedo = {0.28f, 0.28f, 0.31f};
+            m.metal = 0.45f;
+            break;
+        case kVent:
+            m.albedo = {0.06f, 0.06f, 0.07f};
+            m.emission = m_miniature ? Rgb{0.85f, 0.42f, 0.08f} : Rgb{0.62f, 0.30f, 0.06f};
+            m.specular = 0.0f;
+            break;
+        case kBase:
+        default:
+            m.albedo = {0.24f, 0.24f, 0.27f};
+            m.metal = 0.5f;
+            break;
     }
     return m;
 }

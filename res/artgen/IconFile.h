@@ -10,9 +10,9 @@
 namespace artgen {
 
 struct IconImage {
-    IndexedImage pixels;           // indices into the first 2^bitsPerPixel entries of its table
-    int bitsPerPixel;              // 4 or 8
-    std::vector<bool> transparent; // AND mask, one flag a pixel, top row first
+    IndexedImage pixels;            // indices into the first 2^bitsPerPixel entries of its table
+    int bitsPerPixel;               // 4 or 8
+    std::vector<bool> transparent;  // AND mask, one flag a pixel, top row first
 };
 
 std::vector<std::uint8_t> EncodeIconFile(const std::vector<IconImage>& images);

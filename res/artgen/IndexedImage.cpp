@@ -5,7 +5,9 @@
 namespace artgen {
 
 IndexedImage::IndexedImage(int width, int height, const ColorTable& table, std::uint8_t fill)
-    : m_width(width), m_height(height), m_table(table),
+    : m_width(width),
+      m_height(height),
+      m_table(table),
       m_pixels(std::size_t(width) * std::size_t(height), fill) {}
 
 void IndexedImage::Paste(const IndexedImage& source, int x, int y) {

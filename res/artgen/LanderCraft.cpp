@@ -55,41 +55,41 @@ Material LanderCraft::MaterialAt(int part, const Vec3& p) const {
     m.shininess = 50;
     m.specular = 0.5f;
     switch (part) {
-    case kRim:
-        m.albedo = {0.40f, 0.44f, 0.52f};
-        break;
-    case kDome:
-        // Tinted glass: mostly what it reflects, with a faint glow from the cabin inside.
-        m.albedo = {0.42f, 0.78f, 0.88f};
-        m.metal = 0.92f;
-        m.shininess = 120;
-        m.specular = 0.9f;
-        m.emission = {0.02f, 0.07f, 0.09f};
-        break;
-    case kCollar:
-        m.albedo = {0.46f, 0.50f, 0.58f};
-        break;
-    case kLight:
-        m.albedo = {0.40f, 0.06f, 0.04f};
-        m.metal = 0.0f;
-        m.emission = {0.80f, 0.12f, 0.08f};
-        m.specular = 0.7f;
-        break;
-    case kLeg:
-        m.albedo = {0.45f, 0.48f, 0.55f};
-        break;
-    case kFoot:
-        m.albedo = {0.52f, 0.56f, 0.64f};
-        m.metal = 0.7f;
-        m.shininess = 70;
-        break;
-    case kHub:
-        m.albedo = {0.44f, 0.48f, 0.56f};
-        break;
-    default:
-        // Radial plating seams, one in each of the six light sectors, turn with the craft.
-        if (sdf::SectorOffset(p, kRimLights) < 0.03f) m.albedo = m.albedo * 0.7f;
-        break;
+        case kRim:
+            m.albedo = {0.40f, 0.44f, 0.52f};
+            break;
+        case kDome:
+            // Tinted glass: mostly what it reflects, with a faint glow from the cabin inside.
+            m.albedo = {0.42f, 0.78f, 0.88f};
+            m.metal = 0.92f;
+            m.shininess = 120;
+            m.specular = 0.9f;
+            m.emission = {0.02f, 0.07f, 0.09f};
+            break;
+        case kCollar:
+            m.albedo = {0.46f, 0.50f, 0.58f};
+            break;
+        case kLight:
+            m.albedo = {0.40f, 0.06f, 0.04f};
+            m.metal = 0.0f;
+            m.emission = {0.80f, 0.12f, 0.08f};
+            m.specular = 0.7f;
+            break;
+        case kLeg:
+            m.albedo = {0.45f, 0.48f, 0.55f};
+            break;
+        case kFoot:
+            m.albedo = {0.52f, 0.56f, 0.64f};
+            m.metal = 0.7f;
+            m.shininess = 70;
+            break;
+        case kHub:
+            m.albedo = {0.44f, 0.48f, 0.56f};
+            break;
+        default:
+            // Radial plating seams, one in each of the six light sectors, turn with the craft.
+            if (sdf::SectorOffset(p, kRimLights) < 0.03f) m.albedo = m.albedo * 0.7f;
+            break;
     }
     return m;
 }

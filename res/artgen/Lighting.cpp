@@ -27,8 +27,8 @@ Rgb Shade(const Material& m, const Vec3& n, float occlusion) {
     const float diffuse = Clamp01((lambert + 0.2f) / 1.2f);
     const float ambient = 0.20f + 0.12f * (n.y * 0.5f + 0.5f);
     const Vec3 halfway = Normalize(kKeyLight + kToViewer);
-    const float highlight =
-        m.specular * std::pow(std::max(Dot(n, halfway), 0.0f), m.shininess) * (lambert > 0 ? 1.f : 0.f);
+    const float highlight = m.specular * std::pow(std::max(Dot(n, halfway), 0.0f), m.shininess) *
+                            (lambert > 0 ? 1.f : 0.f);
     const Vec3 reflected = Reflect(-kToViewer, n);
 
     const Rgb painted = m.albedo * (ambient + diffuse);

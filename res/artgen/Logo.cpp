@@ -39,7 +39,8 @@ Paint Shade(const Rgb& c, Vec2 centre, float rx, float ry) {
 
 void DrawFigure(VectorCanvas& canvas) {
     // The arm hanging down, behind the body.
-    canvas.Draw(LimbShape({31, 67}, {22, 80}, {20, 91}, 4.0f), Shade(kSuit, {25, 80}, 8, 14), kLine, kInk);
+    canvas.Draw(LimbShape({31, 67}, {22, 80}, {20, 91}, 4.0f), Shade(kSuit, {25, 80}, 8, 14), kLine,
+                kInk);
     canvas.Draw(CircleShape({20, 95}, 4.8f), Shade(kSkin, {20, 95}, 5, 5), kLine, kInk);
     // Legs and boots.
     canvas.Draw(CapsuleShape({36, 90}, {34, 105}, 5.0f), Shade(kSuit, {35, 98}, 5, 9), kLine, kInk);
@@ -50,7 +51,8 @@ void DrawFigure(VectorCanvas& canvas) {
     canvas.Draw(EllipseShape({42, 77}, 15, 18), Shade(kSuit, {42, 77}, 15, 18), kLine, kInk);
     const Shape body = EllipseShape({42, 77}, 15, 18);
     const Shape beltBand = CapsuleShape({24, 85}, {60, 85}, 2.6f);
-    canvas.Draw([=](const Vec2& p) { return std::max(body(p), beltBand(p)); }, Solid(kBelt), 0.0f, kInk);
+    canvas.Draw([=](const Vec2& p) { return std::max(body(p), beltBand(p)); }, Solid(kBelt), 0.0f,
+                kInk);
     canvas.Draw(CapsuleShape({42, 55}, {42, 61}, 4.2f), Solid(kSkin * 0.85f), kLine, kInk);
     // Antennae behind the head, then the head.
     canvas.Draw(CapsuleShape({34, 22}, {27, 8}, 1.3f), Solid(kSkin * 0.8f), kLine, kInk);
@@ -63,10 +65,14 @@ void DrawFigure(VectorCanvas& canvas) {
     canvas.Draw(EllipseShape({51.5f, 36}, 6.0f, 8.8f, 0.5f), Solid(kInk), 0.0f, kInk);
     canvas.Draw(CircleShape({30.5f, 32}, 1.9f), Solid({0.97f, 0.97f, 0.97f}), 0.0f, kInk);
     canvas.Draw(CircleShape({49.5f, 32}, 1.9f), Solid({0.97f, 0.97f, 0.97f}), 0.0f, kInk);
-    canvas.Draw([](const Vec2& p) { return shape::Arc(p, {42, 43}, 8.0f, 0.55f, 2.59f, 0.9f); },
-                Solid(kInk), 0.0f, kInk);
+    canvas.Draw(
+        [](const Vec2& p) {
+            return shape::Arc(p, {42, 43}, 8.0f, 0.55f, 2.59f, 0.9f);
+        },
+        Solid(kInk), 0.0f, kInk);
     // The waving arm in front: fingers first, so the palm covers their roots.
-    canvas.Draw(LimbShape({53, 67}, {65, 61}, {71, 47}, 4.0f), Shade(kSuit, {63, 58}, 9, 11), kLine, kInk);
+    canvas.Draw(LimbShape({53, 67}, {65, 61}, {71, 47}, 4.0f), Shade(kSuit, {63, 58}, 9, 11), kLine,
+                kInk);
     const Vec2 palm{72, 41};
     for (const Vec2 tip : {Vec2{65.5f, 29.5f}, Vec2{72, 27.5f}, Vec2{78.5f, 29.5f}, Vec2{81, 43}})
         canvas.Draw(CapsuleShape(palm, tip, 2.0f), Solid(kSkin), kLine, kInk);
@@ -82,7 +88,8 @@ void DrawName(VectorCanvas& canvas) {
     constexpr std::string_view kName = "BRACKWYN";
     constexpr float kCap = 13.0f, kSpacing = 0.22f, kHalfStroke = 1.5f;
     const float length = TextLength(kName, kSpacing) * kCap;
-    const TextFrame frame{{104.0f, float(kLogoHeight) * 0.5f + length * 0.5f}, {0, -kCap}, {-kCap, 0}};
+    const TextFrame frame{
+        {104.0f, float(kLogoHeight) * 0.5f + length * 0.5f}, {0, -kCap}, {-kCap, 0}};
     canvas.Draw([=](const Vec2& p) { return TextDistance(kName, frame, kSpacing, kHalfStroke, p); },
                 Shaded(kLettering, {91, 8}, {104, 112}), 1.0f, kInk);
 }

@@ -41,8 +41,8 @@ std::vector<bool> OpenBackground(const CoverageImage& image) {
 
 }  // namespace
 
-IndexedImage QuantizeSprite(const CoverageImage& image, const ColorTable& table, const Rgb& edgeShade,
-                            const Rgb& gapShade) {
+IndexedImage QuantizeSprite(const CoverageImage& image, const ColorTable& table,
+                            const Rgb& edgeShade, const Rgb& gapShade) {
     IndexedImage out(image.Width(), image.Height(), table, kTransparentIndex);
     const std::vector<bool> open = OpenBackground(image);
     for (int y = 0; y < image.Height(); ++y) {
@@ -62,12 +62,15 @@ IndexedImage QuantizeOnBackground(const CoverageImage& image, const ColorTable& 
     IndexedImage out(w, h, table, std::uint8_t(backgroundIndex));
     const Rgb background = ToRgb(table[backgroundIndex]);
     std::vector<Rgb> error(std::size_t(w + 2) * (h + 1));
-    const auto carried = [&](int x, int y) -> Rgb& { return error[std::size_t(y) * (w + 2) + x + 1]; };
+    const auto carried = [&](int x, int y) -> Rgb& {
+        return error[std::size_t(y) * (w + 2) + x + 1];
+    };
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const float c = image.Coverage(x, y);
             if (c <= 0.0f) continue;
-            const Rgb wanted = (MixRgb(background, image.Colour(x, y), c) + carried(x, y)).Clamped();
+            const Rgb wanted =
+                (MixRgb(background, image.Colour(x, y), c) + carried(x, y)).Clamped();
             const int index = table.Nearest(wanted);
             out.Set(x, y, std::uint8_t(index));
             const Rgb e = (wanted - ToRgb(table[index])) * diffusion;

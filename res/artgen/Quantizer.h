@@ -11,8 +11,8 @@ namespace artgen {
 // A partly covered edge pixel is blended towards `edgeShade`, a mid tone that sits well on both the
 // black sky and a desktop. Pinholes the border cannot reach (a gap between a leg and the hull, say)
 // are closed with `gapShade`: index 255 means the background round the craft and nothing else.
-IndexedImage QuantizeSprite(const CoverageImage& image, const ColorTable& table, const Rgb& edgeShade,
-                            const Rgb& gapShade);
+IndexedImage QuantizeSprite(const CoverageImage& image, const ColorTable& table,
+                            const Rgb& edgeShade, const Rgb& gapShade);
 
 // A picture on a plain background: uncovered pixels take `backgroundIndex` exactly, partly covered
 // ones blend towards its colour. With `diffusion` above 0 that share of each pixel's quantisation

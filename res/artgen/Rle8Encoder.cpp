@@ -39,7 +39,8 @@ void EncodeRow(const std::vector<std::uint8_t>& row, std::vector<std::uint8_t>& 
         } else {
             out.push_back(0);
             out.push_back(std::uint8_t(literal));
-            out.insert(out.end(), row.begin() + std::ptrdiff_t(x), row.begin() + std::ptrdiff_t(end));
+            out.insert(out.end(), row.begin() + std::ptrdiff_t(x),
+                       row.begin() + std::ptrdiff_t(end));
             if (literal % 2 != 0) out.push_back(0);  // absolute runs end on a 16-bit boundary
         }
         x = end;

@@ -28,7 +28,8 @@ inline float Ellipse(const Vec2& p, const Vec2& centre, float rx, float ry, floa
     const float c = std::cos(angle), s = std::sin(angle);
     const Vec2 q{c * d.x + s * d.y, -s * d.x + c * d.y};
     const float k0 = std::sqrt((q.x / rx) * (q.x / rx) + (q.y / ry) * (q.y / ry));
-    const float k1 = std::sqrt((q.x / (rx * rx)) * (q.x / (rx * rx)) + (q.y / (ry * ry)) * (q.y / (ry * ry)));
+    const float k1 =
+        std::sqrt((q.x / (rx * rx)) * (q.x / (rx * rx)) + (q.y / (ry * ry)) * (q.y / (ry * ry)));
     return k1 > 0 ? k0 * (k0 - 1.0f) / k1 : -std::min(rx, ry);
 }
 
@@ -39,8 +40,10 @@ inline float Capsule(const Vec2& p, const Vec2& a, const Vec2& b, float radius) 
     return Length2(pa - ba * h) - radius;
 }
 
-// A thick circular arc from angle a0 to a1 (radians, a0 < a1, measured clockwise on screen from +x).
-inline float Arc(const Vec2& p, const Vec2& centre, float radius, float a0, float a1, float thickness) {
+// A thick circular arc from angle a0 to a1 (radians, a0 < a1, measured clockwise on screen from
+// +x).
+inline float Arc(const Vec2& p, const Vec2& centre, float radius, float a0, float a1,
+                 float thickness) {
     const Vec2 d = p - centre;
     float a = std::atan2(d.y, d.x);
     const float mid = (a0 + a1) * 0.5f, half = (a1 - a0) * 0.5f;

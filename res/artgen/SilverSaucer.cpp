@@ -35,25 +35,25 @@ Material SilverSaucer::MaterialAt(int part, const Vec3& p) const {
     m.shininess = 80;
     m.specular = 0.8f;
     switch (part) {
-    case kRim:
-        if (sdf::SectorOffset(p, kMarkings) < 0.14f) {
-            m.albedo = {0.16f, 0.20f, 0.30f};
-            m.metal = 0.3f;
+        case kRim:
+            if (sdf::SectorOffset(p, kMarkings) < 0.14f) {
+                m.albedo = {0.16f, 0.20f, 0.30f};
+                m.metal = 0.3f;
+            }
+            break;
+        case kDome:
+            m.albedo = {0.62f, 0.74f, 0.92f};
+            m.shininess = 120;
+            m.specular = 0.9f;
+            break;
+        default: {
+            // A groove round the dome and short dark panels on the hull mark the spin.
+            const float r = std::sqrt(p.x * p.x + p.z * p.z);
+            if (std::fabs(r - 0.45f) < 0.014f) m.albedo = m.albedo * 0.55f;
+            if (r > 0.70f && r < 0.86f && p.y > 0 && sdf::SectorOffset(p, kMarkings) < 0.05f)
+                m.albedo = {0.22f, 0.26f, 0.36f};
+            break;
         }
-        break;
-    case kDome:
-        m.albedo = {0.62f, 0.74f, 0.92f};
-        m.shininess = 120;
-        m.specular = 0.9f;
-        break;
-    default: {
-        // A groove round the dome and short dark panels on the hull mark the spin.
-        const float r = std::sqrt(p.x * p.x + p.z * p.z);
-        if (std::fabs(r - 0.45f) < 0.014f) m.albedo = m.albedo * 0.55f;
-        if (r > 0.70f && r < 0.86f && p.y > 0 && sdf::SectorOffset(p, kMarkings) < 0.05f)
-            m.albedo = {0.22f, 0.26f, 0.36f};
-        break;
-    }
     }
     return m;
 }

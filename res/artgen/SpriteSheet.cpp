@@ -12,12 +12,14 @@ IndexedImage RenderSpriteSheet(const CraftModel& model, const SheetLayout& layou
     CraftView pose;
     pose.elevation = layout.elevation;
     pose.bank = layout.bank;
-    const Framing framing = renderer.Fit(pose, layout.frameWidth, layout.frameHeight, layout.margin);
+    const Framing framing =
+        renderer.Fit(pose, layout.frameWidth, layout.frameHeight, layout.margin);
     IndexedImage sheet(layout.frameWidth * kSpinFrames, layout.frameHeight, SpriteTable(),
                        kTransparentIndex);
     for (int k = 0; k < kSpinFrames; ++k) {
         pose.spin = model.SpinPeriod() * float(k) / float(kSpinFrames);
-        const CoverageImage frame = renderer.Render(pose, framing, layout.frameWidth, layout.frameHeight);
+        const CoverageImage frame =
+            renderer.Render(pose, framing, layout.frameWidth, layout.frameHeight);
         sheet.Paste(QuantizeSprite(frame, SpriteTable(), kSpriteEdgeShade, options.outlineColour),
                     k * layout.frameWidth, 0);
     }

@@ -13,7 +13,8 @@ constexpr int kCentre = 3;
 // Star shades come from the artwork's grey ramp: never the transparent white, and never the
 // yellowish cream of the static colours.
 std::uint8_t Grey(float level) {
-    return std::uint8_t(SpriteTable().Nearest({level, level, level}, kFirstArtworkIndex, kLastArtworkIndex));
+    return std::uint8_t(
+        SpriteTable().Nearest({level, level, level}, kFirstArtworkIndex, kLastArtworkIndex));
 }
 
 // The four pixels at distance `arm` from the centre of `frame`, left, right, above and below.

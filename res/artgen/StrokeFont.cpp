@@ -34,7 +34,8 @@ std::map<char, Glyph> BuildGlyphs() {
     g['A'] = {0.74f, {{{0, 0}, {0.37f, 1}, {0.74f, 0}}, {{0.15f, 0.36f}, {0.59f, 0.36f}}}};
     g['B'] = {0.70f, {{{0, 0}, {0, 1}}, Bowl(1, 0.52f, 0.62f), Bowl(0.52f, 0, 0.70f)}};
     g['C'] = {0.76f, {ArcPoints({0.40f, 0.5f}, 0.40f, 0.5f, 50, 310)}};
-    g['K'] = {0.70f, {{{0, 0}, {0, 1}}, {{0.68f, 1}, {0.02f, 0.36f}}, {{0.24f, 0.56f}, {0.70f, 0}}}};
+    g['K'] = {0.70f,
+              {{{0, 0}, {0, 1}}, {{0.68f, 1}, {0.02f, 0.36f}}, {{0.24f, 0.56f}, {0.70f, 0}}}};
     g['N'] = {0.70f, {{{0, 0}, {0, 1}, {0.70f, 0}, {0.70f, 1}}}};
     g['R'] = {0.70f, {{{0, 0}, {0, 1}}, Bowl(1, 0.48f, 0.66f), {{0.30f, 0.48f}, {0.70f, 0}}}};
     g['W'] = {0.98f, {{{0, 1}, {0.22f, 0}, {0.49f, 0.72f}, {0.76f, 0}, {0.98f, 1}}}};
@@ -53,7 +54,8 @@ const Glyph& GlyphOf(char letter) {
 
 float TextLength(std::string_view text, float spacing) {
     float length = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) length += GlyphOf(text[i]).advance + (i ? spacing : 0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        length += GlyphOf(text[i]).advance + (i ? spacing : 0);
     return length;
 }
 
@@ -68,7 +70,8 @@ float TextDistance(std::string_view text, const TextFrame& frame, float spacing,
                 const auto place = [&](const Vec2& q) {
                     return frame.origin + frame.along * (pen + q.x) + frame.up * q.y;
                 };
-                best = std::min(best, shape::Capsule(p, place(stroke[i]), place(stroke[i + 1]), halfWidth));
+                best = std::min(
+                    best, shape::Capsule(p, place(stroke[i]), place(stroke[i + 1]), halfWidth));
             }
         }
         pen += glyph.advance + spacing;

@@ -10,8 +10,8 @@
 namespace artgen {
 
 struct Glyph {
-    float advance;                          // cell width in units of the cap height
-    std::vector<std::vector<Vec2>> strokes; // polylines; x to the right, y up, baseline at 0
+    float advance;                           // cell width in units of the cap height
+    std::vector<std::vector<Vec2>> strokes;  // polylines; x to the right, y up, baseline at 0
 };
 
 // The glyph of capital `letter`; throws for letters the lettering does not use.

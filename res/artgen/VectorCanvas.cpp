@@ -5,16 +5,20 @@
 namespace artgen {
 
 VectorCanvas::VectorCanvas(int width, int height, int samplesPerAxis)
-    : m_width(width), m_height(height), m_samples(samplesPerAxis),
+    : m_width(width),
+      m_height(height),
+      m_samples(samplesPerAxis),
       m_colour(std::size_t(width) * height * samplesPerAxis * samplesPerAxis),
       m_painted(m_colour.size(), false) {}
 
-void VectorCanvas::Draw(const Shape& shape, const Paint& fill, float outline, const Rgb& outlineColour) {
+void VectorCanvas::Draw(const Shape& shape, const Paint& fill, float outline,
+                        const Rgb& outlineColour) {
     const int sw = m_width * m_samples, sh = m_height * m_samples;
     for (int sy = 0; sy < sh; ++sy) {
         for (int sx = 0; sx < sw; ++sx) {
-            const Vec2 p = Vec2{(float(sx) + 0.5f) / float(m_samples),
-                                (float(sy) + 0.5f) / float(m_samples)} - m_offset;
+            const Vec2 p =
+                Vec2{(float(sx) + 0.5f) / float(m_samples), (float(sy) + 0.5f) / float(m_samples)} -
+                m_offset;
             const float d = shape(p);
             const std::size_t i = std::size_t(sy) * sw + sx;
             if (d <= 0.0f) {
@@ -61,7 +65,8 @@ Paint Shaded(const Rgb& colour, const Vec2& topLeft, const Vec2& bottomRight) {
         const float t = Clamp01((u + v) * 0.5f);
         const Rgb light = MixRgb(colour, Rgb{1, 1, 1}, 0.35f);
         const Rgb dark = colour * 0.72f;
-        return t < 0.35f ? MixRgb(light, colour, t / 0.35f) : MixRgb(colour, dark, (t - 0.35f) / 0.65f);
+        return t < 0.35f ? MixRgb(light, colour, t / 0.35f)
+                         : MixRgb(colour, dark, (t - 0.35f) / 0.65f);
     };
 }
 

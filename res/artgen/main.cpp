@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
             }
         }
     };
-    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(files.size()));
+    const unsigned count =
+        std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(files.size()));
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < count; ++t) threads.emplace_back(worker);
     for (std::thread& t : threads) t.join();

@@ -126,7 +126,7 @@ std::optional<Dialog> ParseTemplate(std::span<const BYTE> bytes) {
     if (d.style & kDsSetFont) {
         d.pointSize = r.U16();
         if (extended) {
-            r.U16();  // weight
+            r.U16();    // weight
             r.Skip(2);  // italic, character set
         }
         d.face = r.SzOrOrd();
@@ -205,31 +205,37 @@ TEST(DialogTemplates, SettingsDialogMatchesItsLayout) {
     EXPECT_EQ(d->face, u"MS Sans Serif");
 
     using K = Kind;
-    ExpectControls(*d, {
-        {1005, K::Button, u"&Velkor Sports Model", 15, 20, 74, 10, kBsAutoCheckBox | kWsGroup | kWsTabStop},
-        {1006, K::Button, u"&Tarrowind", 15, 60, 63, 10, kBsAutoCheckBox | kWsTabStop},
-        {1007, K::Button, u"Pellimar&k", 15, 100, 67, 10, kBsAutoCheckBox | kWsTabStop},
-        {1003, K::Edit, u"", 165, 115, 20, 14, kEsAutoHScroll | kWsBorder | kWsGroup | kWsTabStop},
-        {1000, K::Button, u"&Desktop", 176, 16, 39, 10, kBsAutoRadioButton | kWsGroup | kWsTabStop},
-        {1013, K::Button, u"&Starfield", 176, 28, 41, 10, kBsAutoRadioButton},
-        {1014, K::Trackbar, u"", 188, 44, 76, 20, kTbsAutoTicks | kWsGroup | kWsTabStop},
-        {1017, K::Button, u"&Bounce", 172, 148, 41, 10, kBsAutoRadioButton | kWsGroup | kWsTabStop},
-        {1018, K::Button, u"&Wrap", 172, 161, 33, 10, kBsAutoRadioButton},
-        {1004, K::Button, u"&About...", 240, 116, 50, 14, kBsPushButton | kWsTabStop},
-        {1, K::Button, u"OK", 240, 144, 50, 14, kBsDefPushButton | kWsGroup | kWsTabStop},
-        {2, K::Button, u"Cancel", 240, 160, 50, 14, kBsPushButton | kWsTabStop},
-        {kNoId, K::Button, u"Background", 164, 4, 124, 87, kBsGroupBox},
-        {kNoId, K::Static, u"&Number of UFOs:", 168, 100, 56, 8, kSsLeft | kWsGroup},
-        {1008, K::Static, u"", 95, 15, 45, 30, kSsBlackFrame, kWsExTransparent},
-        {kNoId, K::Button, u"Types of Craft", 5, 5, 150, 171, kBsGroupBox, kWsExTransparent},
-        {1009, K::Static, u"", 95, 55, 45, 30, kSsBlackFrame},
-        {1010, K::Static, u"", 95, 95, 45, 30, kSsBlackFrame | kWsDisabled},
-        {1015, K::Static, u"None", 188, 68, 18, 8, kSsLeft | kWsGroup},
-        {1016, K::Static, u"Lots", 248, 68, 14, 8, kSsLeft | kWsGroup},
-        {kNoId, K::Button, u"Movement", 164, 132, 60, 44, kBsGroupBox},
-        {1011, K::Button, u"&Mars Attacks!", 16, 142, 67, 10, kBsAutoCheckBox | kWsTabStop},
-        {1012, K::Static, u"", 96, 136, 45, 30, kSsBlackFrame | kWsDisabled},
-    });
+    ExpectControls(
+        *d,
+        {
+            {1005, K::Button, u"&Velkor Sports Model", 15, 20, 74, 10,
+             kBsAutoCheckBox | kWsGroup | kWsTabStop},
+            {1006, K::Button, u"&Tarrowind", 15, 60, 63, 10, kBsAutoCheckBox | kWsTabStop},
+            {1007, K::Button, u"Pellimar&k", 15, 100, 67, 10, kBsAutoCheckBox | kWsTabStop},
+            {1003, K::Edit, u"", 165, 115, 20, 14,
+             kEsAutoHScroll | kWsBorder | kWsGroup | kWsTabStop},
+            {1000, K::Button, u"&Desktop", 176, 16, 39, 10,
+             kBsAutoRadioButton | kWsGroup | kWsTabStop},
+            {1013, K::Button, u"&Starfield", 176, 28, 41, 10, kBsAutoRadioButton},
+            {1014, K::Trackbar, u"", 188, 44, 76, 20, kTbsAutoTicks | kWsGroup | kWsTabStop},
+            {1017, K::Button, u"&Bounce", 172, 148, 41, 10,
+             kBsAutoRadioButton | kWsGroup | kWsTabStop},
+            {1018, K::Button, u"&Wrap", 172, 161, 33, 10, kBsAutoRadioButton},
+            {1004, K::Button, u"&About...", 240, 116, 50, 14, kBsPushButton | kWsTabStop},
+            {1, K::Button, u"OK", 240, 144, 50, 14, kBsDefPushButton | kWsGroup | kWsTabStop},
+            {2, K::Button, u"Cancel", 240, 160, 50, 14, kBsPushButton | kWsTabStop},
+            {kNoId, K::Button, u"Background", 164, 4, 124, 87, kBsGroupBox},
+            {kNoId, K::Static, u"&Number of UFOs:", 168, 100, 56, 8, kSsLeft | kWsGroup},
+            {1008, K::Static, u"", 95, 15, 45, 30, kSsBlackFrame, kWsExTransparent},
+            {kNoId, K::Button, u"Types of Craft", 5, 5, 150, 171, kBsGroupBox, kWsExTransparent},
+            {1009, K::Static, u"", 95, 55, 45, 30, kSsBlackFrame},
+            {1010, K::Static, u"", 95, 95, 45, 30, kSsBlackFrame | kWsDisabled},
+            {1015, K::Static, u"None", 188, 68, 18, 8, kSsLeft | kWsGroup},
+            {1016, K::Static, u"Lots", 248, 68, 14, 8, kSsLeft | kWsGroup},
+            {kNoId, K::Button, u"Movement", 164, 132, 60, 44, kBsGroupBox},
+            {1011, K::Button, u"&Mars Attacks!", 16, 142, 67, 10, kBsAutoCheckBox | kWsTabStop},
+            {1012, K::Static, u"", 96, 136, 45, 30, kSsBlackFrame | kWsDisabled},
+        });
 }
 
 TEST(DialogTemplates, AboutBoxMatchesItsLayout) {

@@ -19,7 +19,9 @@ namespace {
 using Bytes = std::vector<BYTE>;
 
 WORD U16(std::span<const BYTE> b, std::size_t at) { return WORD(b[at] | (b[at + 1] << 8)); }
-DWORD U32(std::span<const BYTE> b, std::size_t at) { return U16(b, at) | (DWORD(U16(b, at + 2)) << 16); }
+DWORD U32(std::span<const BYTE> b, std::size_t at) {
+    return U16(b, at) | (DWORD(U16(b, at + 2)) << 16);
+}
 
 struct Colour {
     BYTE r, g, b;
@@ -117,7 +119,8 @@ Picture ParseDib(std::span<const BYTE> dib, const std::string& what) {
     p.pixels.resize(std::size_t(p.width) * p.height);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            p.pixels[std::size_t(y) * p.width + x] = bits[std::size_t(p.height - 1 - y) * stride + x];
+            p.pixels[std::size_t(y) * p.width + x] =
+                bits[std::size_t(p.height - 1 - y) * stride + x];
     return p;
 }
 
@@ -128,11 +131,11 @@ Picture BitmapResource(UINT id) {
 }
 
 // The twenty static colours of the default system palette: entries 0-9 and 246-255.
-constexpr Colour kStatic[20] = {
-    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0}, {0, 0, 128},
-    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},
-    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
+constexpr Colour kStatic[20] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 
 void ExpectStaticColours(const Picture& p, UINT id) {
     for (int i = 0; i < 10; ++i) {
@@ -159,9 +162,10 @@ TEST(ResourceCatalogue, EveryBitmapHasItsSizeDepthAndEncoding) {
         DWORD compression;
     };
     const Case cases[] = {
-        {134, 800, 60, BI_RGB}, {141, 960, 40, BI_RGB}, {146, 960, 70, BI_RGB}, {149, 960, 50, BI_RGB},
-        {151, 240, 20, BI_RGB}, {148, 24, 8, BI_RGB},   {140, 80, 60, BI_RGB},  {142, 80, 60, BI_RGB},
-        {143, 80, 60, BI_RGB},  {150, 80, 60, BI_RGB},  {154, 110, 120, BI_RLE8},
+        {134, 800, 60, BI_RGB}, {141, 960, 40, BI_RGB},   {146, 960, 70, BI_RGB},
+        {149, 960, 50, BI_RGB}, {151, 240, 20, BI_RGB},   {148, 24, 8, BI_RGB},
+        {140, 80, 60, BI_RGB},  {142, 80, 60, BI_RGB},    {143, 80, 60, BI_RGB},
+        {150, 80, 60, BI_RGB},  {154, 110, 120, BI_RLE8},
     };
     for (const Case& c : cases) {
         const Picture p = BitmapResource(c.id);
@@ -202,7 +206,8 @@ TEST(ResourceCatalogue, SpriteFramesAreOpaqueInsideWithTransparentBorders) {
                     opaque += !transparent;
                     const bool border = x == 0 || y == 0 || x == fw - 1 || y == fh - 1;
                     if (border) {
-                        EXPECT_TRUE(transparent) << s.id << " frame " << f << " at " << x << "," << y;
+                        EXPECT_TRUE(transparent)
+                            << s.id << " frame " << f << " at " << x << "," << y;
                     }
                     if (border && transparent) {
                         reached[std::size_t(y) * fw + x] = true;
@@ -213,7 +218,8 @@ TEST(ResourceCatalogue, SpriteFramesAreOpaqueInsideWithTransparentBorders) {
             while (!stack.empty()) {
                 const auto [x, y] = stack.back();
                 stack.pop_back();
-                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                for (const auto& [dx, dy] :
+                     {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= fw || ny >= fh) continue;
                     const std::size_t k = std::size_t(ny) * fw + nx;
@@ -225,7 +231,8 @@ TEST(ResourceCatalogue, SpriteFramesAreOpaqueInsideWithTransparentBorders) {
             int enclosed = 0;
             for (int y = 0; y < fh; ++y)
                 for (int x = 0; x < fw; ++x)
-                    enclosed += p.At(f * fw + x, y) == kTransparent && !reached[std::size_t(y) * fw + x];
+                    enclosed +=
+                        p.At(f * fw + x, y) == kTransparent && !reached[std::size_t(y) * fw + x];
             EXPECT_EQ(enclosed, 0) << "bitmap " << s.id << " frame " << f;
             if (s.id != 148) {
                 EXPECT_GT(opaque, fw * fh / 5) << "bitmap " << s.id << " frame " << f;
@@ -245,7 +252,8 @@ TEST(ResourceCatalogue, CraftFramesShowTheSpinFrameByFrame) {
             const int next = (f + 1) % s.frames;
             int differing = 0;
             for (int y = 0; y < s.height; ++y)
-                for (int x = 0; x < fw; ++x) differing += p.At(f * fw + x, y) != p.At(next * fw + x, y);
+                for (int x = 0; x < fw; ++x)
+                    differing += p.At(f * fw + x, y) != p.At(next * fw + x, y);
             EXPECT_GT(differing, 0) << "bitmap " << s.id << " frames " << f << " and " << next;
         }
     }
@@ -275,7 +283,8 @@ TEST(ResourceCatalogue, StarsAreASinglePixelAFivePixelPlusAndANinePixelPlus) {
             for (int x = 0; x < 8; ++x) {
                 const int d = std::abs(x - cx) + std::abs(y - cy);
                 const bool onPlus = (x == cx || y == cy) && d <= f;
-                EXPECT_EQ(p.At(8 * f + x, y) != kTransparent, onPlus) << "frame " << f << " " << x << "," << y;
+                EXPECT_EQ(p.At(8 * f + x, y) != kTransparent, onPlus)
+                    << "frame " << f << " " << x << "," << y;
                 if (onPlus) {
                     EXPECT_GE(grey(8 * f + x, y), 0) << "frame " << f << " pixel is not grey";
                 }
@@ -301,8 +310,9 @@ TEST(ResourceCatalogue, DialogPicturesShareATableWithTheFaceColourAt7AndAsBackgr
         const Picture p = BitmapResource(id);
         if (p.pixels.empty()) continue;
         EXPECT_TRUE(p.table == first.table) << "bitmap " << id << " has a table of its own";
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{p.width - 1, 0}, std::pair{0, p.height - 1},
-                                  std::pair{p.width - 1, p.height - 1}})
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, std::pair{p.width - 1, 0}, std::pair{0, p.height - 1},
+              std::pair{p.width - 1, p.height - 1}})
             EXPECT_EQ(p.At(x, y), 7) << "bitmap " << id << " corner " << x << "," << y;
         // The picture is more than its background.
         std::set<BYTE> used(p.pixels.begin(), p.pixels.end());
@@ -330,7 +340,8 @@ TEST(ResourceCatalogue, EncodedLogoDecodesToTheUncompressedCopy) {
     EXPECT_LT(logo.sizeImage, plain.sizeImage) << "the encoding saves nothing";
     EXPECT_TRUE(logo.table == plain.table);
     ASSERT_EQ(logo.pixels.size(), plain.pixels.size());
-    EXPECT_TRUE(logo.pixels == plain.pixels) << "the encoded logo differs from its uncompressed copy";
+    EXPECT_TRUE(logo.pixels == plain.pixels)
+        << "the encoded logo differs from its uncompressed copy";
 }
 
 TEST(ResourceCatalogue, BlankCursorIsThirtyTwoSquareAndShowsNothing) {
@@ -402,7 +413,8 @@ struct VersionNode {
     std::vector<VersionNode> children;
 };
 
-std::optional<VersionNode> ParseVersionNode(std::span<const BYTE> bytes, std::size_t start, std::size_t limit) {
+std::optional<VersionNode> ParseVersionNode(std::span<const BYTE> bytes, std::size_t start,
+                                            std::size_t limit) {
     if (start + 6 > limit) return std::nullopt;
     const std::size_t length = U16(bytes, start);
     const std::size_t valueLength = U16(bytes, start + 2);
@@ -419,7 +431,8 @@ std::optional<VersionNode> ParseVersionNode(std::span<const BYTE> bytes, std::si
         node.key.push_back(char16_t(c));
     }
     at = (at + 3) & ~std::size_t(3);
-    const std::size_t valueBytes = node.type == 1 ? valueLength * 2 : valueLength;  // text counts units
+    const std::size_t valueBytes =
+        node.type == 1 ? valueLength * 2 : valueLength;  // text counts units
     if (at + valueBytes > end) return std::nullopt;
     node.value = bytes.subspan(at, valueBytes);
     at = (at + valueBytes + 3) & ~std::size_t(3);
@@ -470,8 +483,9 @@ TEST(ResourceCatalogue, VersionRecordNamesVersionOneFourForEnglishUk) {
     const VersionNode& table = strings->children[0];
     EXPECT_EQ(table.key, u"080904B0");
     const std::pair<std::u16string, std::u16string> values[] = {
-        {u"FileDescription", u"Orvandel"}, {u"InternalName", u"Orvandel"},   {u"ProductName", u"Orvandel"},
-        {u"CompanyName", u"Brackwyn"},     {u"FileVersion", u"1, 4, 0, 0"}, {u"ProductVersion", u"1, 4, 0, 0"},
+        {u"FileDescription", u"Orvandel"}, {u"InternalName", u"Orvandel"},
+        {u"ProductName", u"Orvandel"},     {u"CompanyName", u"Brackwyn"},
+        {u"FileVersion", u"1, 4, 0, 0"},   {u"ProductVersion", u"1, 4, 0, 0"},
     };
     for (const auto& [key, text] : values) {
         const VersionNode* v = Child(table, key);
@@ -501,13 +515,18 @@ TEST(ResourceCatalogue, EveryResourceIsPresentAndTaggedEnglishUk) {
         EXPECT_EQ(e.language, 0x0809) << "type " << e.type.number << " id " << e.name.number;
 
     const std::pair<UINT, UINT> expected[] = {
-        {RT_BITMAP_ID, 134}, {RT_BITMAP_ID, 141}, {RT_BITMAP_ID, 146}, {RT_BITMAP_ID, 149},
-        {RT_BITMAP_ID, 151}, {RT_BITMAP_ID, 148}, {RT_BITMAP_ID, 140}, {RT_BITMAP_ID, 142},
-        {RT_BITMAP_ID, 143}, {RT_BITMAP_ID, 150}, {RT_BITMAP_ID, 154}, {RT_GROUP_CURSOR_ID, 132},
-        {RT_GROUP_ICON_ID, 128}, {RT_DIALOG_ID, 130}, {RT_DIALOG_ID, 100}, {RT_STRING_ID, 57344 / 16 + 1},
+        {RT_BITMAP_ID, 134},     {RT_BITMAP_ID, 141},
+        {RT_BITMAP_ID, 146},     {RT_BITMAP_ID, 149},
+        {RT_BITMAP_ID, 151},     {RT_BITMAP_ID, 148},
+        {RT_BITMAP_ID, 140},     {RT_BITMAP_ID, 142},
+        {RT_BITMAP_ID, 143},     {RT_BITMAP_ID, 150},
+        {RT_BITMAP_ID, 154},     {RT_GROUP_CURSOR_ID, 132},
+        {RT_GROUP_ICON_ID, 128}, {RT_DIALOG_ID, 130},
+        {RT_DIALOG_ID, 100},     {RT_STRING_ID, 57344 / 16 + 1},
         {RT_VERSION_ID, 1},
     };
-    for (const auto& [type, id] : expected) EXPECT_NE(image.Find(type, id), nullptr) << type << "/" << id;
+    for (const auto& [type, id] : expected)
+        EXPECT_NE(image.Find(type, id), nullptr) << type << "/" << id;
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ public:
         Put32(m_bytes, 0);       // data version
         Put16(m_bytes, 0x1030);  // memory flags
         Put16(m_bytes, language);
-        Put32(m_bytes, 7);       // version
-        Put32(m_bytes, 9);       // characteristics
+        Put32(m_bytes, 7);  // version
+        Put32(m_bytes, 9);  // characteristics
         Set32(m_bytes, start + 4, unsigned(m_bytes.size() - start));
         m_recordStarts.push_back(start);
         m_bytes.insert(m_bytes.end(), data.begin(), data.end());
@@ -158,14 +158,18 @@ TEST_P(ResourceImageRefuses, TheWholeImage) {
 INSTANTIATE_TEST_SUITE_P(
     BadImages, ResourceImageRefuses,
     ::testing::Values(
-        Corruption{"cut inside a header", [](Bytes& x, const ResBuilder& b) { x.resize(b.RecordStart(1) + 20); }},
-        Corruption{"cut inside the data", [](Bytes& x, const ResBuilder& b) { x.resize(b.RecordStart(2) - 4); }},
-        Corruption{"cut before the sizes", [](Bytes& x, const ResBuilder& b) { x.resize(b.RecordStart(2) + 6); }},
+        Corruption{"cut inside a header",
+                   [](Bytes& x, const ResBuilder& b) { x.resize(b.RecordStart(1) + 20); }},
+        Corruption{"cut inside the data",
+                   [](Bytes& x, const ResBuilder& b) { x.resize(b.RecordStart(2) - 4); }},
+        Corruption{"cut before the sizes",
+                   [](Bytes& x, const ResBuilder& b) { x.resize(b.RecordStart(2) + 6); }},
         Corruption{"data size beyond the buffer",
                    [](Bytes& x, const ResBuilder& b) { Set32(x, b.RecordStart(2), 4096); }},
         Corruption{"data size that wraps offsets",
                    [](Bytes& x, const ResBuilder& b) { Set32(x, b.RecordStart(1), 0xFFFFFFF0u); }},
-        Corruption{"header size of zero", [](Bytes& x, const ResBuilder& b) { Set32(x, b.RecordStart(1) + 4, 0); }},
+        Corruption{"header size of zero",
+                   [](Bytes& x, const ResBuilder& b) { Set32(x, b.RecordStart(1) + 4, 0); }},
         Corruption{"header size below the fixed fields",
                    [](Bytes& x, const ResBuilder& b) { Set32(x, b.RecordStart(1) + 4, 24); }},
         Corruption{"header size beyond the buffer",
@@ -181,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"header too short for a long name",
                    [](Bytes& x, const ResBuilder& b) { Set32(x, b.RecordStart(2) + 4, 32); }},
         Corruption{"trailing bytes that are no record",
-                   [](Bytes& x, const ResBuilder&) { x.insert(x.end(), {1, 2, 3, 4, 5}); }}),
+                   [](Bytes& x, const ResBuilder&) {
+                       x.insert(x.end(), {1, 2, 3, 4, 5});
+                   }}),
     [](const ::testing::TestParamInfo<Corruption>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p)
@@ -191,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ResourceImageStrings, ConvertsToUtf8AndCutsOnlyAtWholeCharacters) {
     // Ids 32..47 live in block 3; id 33 is the second string of the block.
-    const std::u16string text = u"G\u00e9ant \u2603 \U0001D11E";  // 1 + 2 + 4 + 3 + 1 + 4 bytes in UTF-8
+    const std::u16string text =
+        u"G\u00e9ant \u2603 \U0001D11E";  // 1 + 2 + 4 + 3 + 1 + 4 bytes in UTF-8
     ResBuilder b;
     b.Add(6, 3, StringBlock({u"first", text}));
     const win::ResourceImage image(b.Get());
@@ -199,7 +206,9 @@ TEST(ResourceImageStrings, ConvertsToUtf8AndCutsOnlyAtWholeCharacters) {
 
     char buffer[64];
     ASSERT_EQ(image.LoadString(33, buffer, sizeof buffer), 15);
-    EXPECT_STREQ(buffer, "G\xC3\xA9" "ant \xE2\x98\x83 \xF0\x9D\x84\x9E");
+    EXPECT_STREQ(buffer,
+                 "G\xC3\xA9"
+                 "ant \xE2\x98\x83 \xF0\x9D\x84\x9E");
 
     struct Case {
         int bufferMax;
@@ -208,10 +217,21 @@ TEST(ResourceImageStrings, ConvertsToUtf8AndCutsOnlyAtWholeCharacters) {
     };
     // Byte offsets: G 0, e-acute 1-2, "ant " 3-6, snowman 7-9, space 10, clef 11-14.
     for (const Case c : {Case{1, 0, ""}, Case{3, 1, "G"}, Case{4, 3, "G\xC3\xA9"},
-                         Case{8, 7, "G\xC3\xA9" "ant "}, Case{10, 7, "G\xC3\xA9" "ant "},
-                         Case{11, 10, "G\xC3\xA9" "ant \xE2\x98\x83"},
-                         Case{15, 11, "G\xC3\xA9" "ant \xE2\x98\x83 "},
-                         Case{16, 15, "G\xC3\xA9" "ant \xE2\x98\x83 \xF0\x9D\x84\x9E"}}) {
+                         Case{8, 7,
+                              "G\xC3\xA9"
+                              "ant "},
+                         Case{10, 7,
+                              "G\xC3\xA9"
+                              "ant "},
+                         Case{11, 10,
+                              "G\xC3\xA9"
+                              "ant \xE2\x98\x83"},
+                         Case{15, 11,
+                              "G\xC3\xA9"
+                              "ant \xE2\x98\x83 "},
+                         Case{16, 15,
+                              "G\xC3\xA9"
+                              "ant \xE2\x98\x83 \xF0\x9D\x84\x9E"}}) {
         std::memset(buffer, 'x', sizeof buffer);
         EXPECT_EQ(image.LoadString(33, buffer, c.bufferMax), c.length) << c.bufferMax;
         EXPECT_STREQ(buffer, c.text) << c.bufferMax;
@@ -345,7 +365,8 @@ TEST(ProgramResources, FindLoadLockAndSizeAgreeWithTheImage) {
     EXPECT_EQ(SizeofResource(nullptr, found), bytes.size());
     EXPECT_EQ(FreeResource(loaded), FALSE);
     // Any instance handle names the program, the only module there is.
-    EXPECT_EQ(FindResource(reinterpret_cast<HINSTANCE>(0x400000), MAKEINTRESOURCE(134), RT_BITMAP), found);
+    EXPECT_EQ(FindResource(reinterpret_cast<HINSTANCE>(0x400000), MAKEINTRESOURCE(134), RT_BITMAP),
+              found);
     EXPECT_EQ(FindResource(nullptr, "#134", RT_BITMAP), found);
 }
 
