@@ -58,8 +58,8 @@ public:
     void Skip(int count) {
         for (int i = 0; i < count; ++i) std::rand();
     }
-    // The generator's next value; compared with the program's next value it tells whether both
-    // made the same number of draws.
+    // The generator's next value. The generator is shared: take the program's next value before
+    // constructing the reference, then compare; equal values mean equally many draws.
     static int Next() { return std::rand(); }
 };
 
