@@ -13,6 +13,7 @@
 #include "gfx/DibDecoder.h"
 #include "platform/afx/AfxMessageBox.h"
 #include "platform/afx/CBitmap.h"
+#include "platform/afx/CClientDC.h"
 #include "platform/afx/CDC.h"
 #include "platform/afx/CFile.h"
 #include "platform/afx/CPalette.h"
