@@ -221,10 +221,15 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     }
     if (!msg->hwnd) return 0;
+    win::WindowTable& table = win::WindowTable::Get();
+    if (msg->message == WM_PAINT) {
+        if (win::Window* w = table.Find(msg->hwnd)) w->beganPaint = false;
+    }
     LRESULT result = win::Deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) {
-        // A window that answered WM_PAINT without painting is validated, so it is not asked again.
-        if (win::Window* w = win::WindowTable::Get().Find(msg->hwnd)) w->hasUpdate = false;
+        // A window that answered WM_PAINT without painting is validated, so it is not asked
+        // again; one that painted keeps whatever was invalidated meanwhile.
+        if (win::Window* w = table.Find(msg->hwnd); w && !w->beganPaint) w->hasUpdate = false;
     }
     return result;
 }

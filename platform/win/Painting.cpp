@@ -241,6 +241,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     Window* w = WindowTable::Get().Find(hwnd);
     if (!w || !ps) return nullptr;
     ps->rcPaint = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+    w->beganPaint = true;
     bool erase = w->updateErase;
     w->hasUpdate = false;
     w->updateErase = false;

@@ -51,6 +51,7 @@ struct Window {
     bool destroying = false;
 
     bool hasUpdate = false;
+    bool beganPaint = false;  // BeginPaint ran while the current WM_PAINT was handled
     bool updateErase = false;
     RECT update{};
 

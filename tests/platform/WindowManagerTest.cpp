@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/afx/CWinApp.h"
+#include "platform/win/WinGdi.h"
 #include "platform/afx/CWnd.h"
 #include "support/TestSupport.h"
 
@@ -91,6 +92,35 @@ BEGIN_MESSAGE_MAP(RoutingApp, CWinApp)
     ON_COMMAND(0xE140, OnAppCommand)
 END_MESSAGE_MAP()
 
+// Paints its client area one colour; can ask to be painted again while painting.
+class FillWnd : public BaseWnd {
+public:
+    COLORREF m_colour = RGB(10, 200, 30);
+    bool m_invalidateWhilePainting = false;
+
+protected:
+    void OnPaint() {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(m_hWnd, &ps);
+        RECT client;
+        GetClientRect(&client);
+        HBRUSH brush = CreateSolidBrush(m_colour);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(m_hWnd, &ps);
+        ++m_paints;
+        if (m_invalidateWhilePainting) {
+            m_invalidateWhilePainting = false;
+            Invalidate(FALSE);
+        }
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FillWnd, BaseWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 class WindowManager : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
@@ -128,6 +158,26 @@ TEST_F(WindowManager, MessageMapsChainToTheBaseClass) {
     wnd.SetTimer(7, 1, nullptr);
     test_support::RunFor(35);
     EXPECT_GE(wnd.m_ticks, 3);
+    wnd.DestroyWindow();
+}
+
+TEST_F(WindowManager, PaintingReachesTheScreenWhenTheLoopHasNothingLeft) {
+    FillWnd wnd;
+    ASSERT_TRUE(wnd.Create(30, 20));
+    backend::NativeId id = m_screen.backend().WindowIds().back();
+    EXPECT_EQ(m_screen.backend().ShownPixel(id, 5, 5), 0u) << "nothing is shown before painting";
+    test_support::PumpMessages();
+    EXPECT_EQ(wnd.m_paints, 1);
+    EXPECT_EQ(m_screen.backend().ShownPixel(id, 5, 5), 0x000AC81Eu);
+    wnd.DestroyWindow();
+}
+
+TEST_F(WindowManager, AnInvalidationDuringPaintingIsKept) {
+    FillWnd wnd;
+    wnd.m_invalidateWhilePainting = true;
+    ASSERT_TRUE(wnd.Create(30, 20));
+    test_support::PumpMessages();
+    EXPECT_EQ(wnd.m_paints, 2);
     wnd.DestroyWindow();
 }
 
