@@ -4,10 +4,12 @@
 
 #include "platform/afx/CBitmap.h"
 #include "platform/afx/CBrush.h"
+#include "platform/afx/CFont.h"
 #include "platform/afx/CPalette.h"
 #include "platform/afx/CPen.h"
 #include "platform/afx/CRgn.h"
 #include "platform/afx/HandleMap.h"
+#include "platform/win/FontObject.h"
 #include "platform/win/GdiInternal.h"
 
 namespace {
@@ -148,3 +150,35 @@ COLORREF CDC::SetBkColor(COLORREF crColor) { return ::SetBkColor(m_hDC, crColor)
 int CDC::SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
 
 int CDC::GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
+
+CFont* CDC::SelectObject(CFont* pFont) {
+    if (!pFont) return nullptr;
+    const HGDIOBJ previous = ::SelectObject(m_hDC, HandleOf(pFont));
+    // A context that never had a font selected draws with the default font.
+    const win::gdi::DeviceContext* dc = win::gdi::FindDC(m_hDC);
+    if (!previous && dc && pFont->m_hObject && dc->font == pFont->m_hObject)
+        return CFont::FromHandle(win::text::DefaultFont());
+    return CFont::FromHandle(previous);
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount) { return ::TextOut(m_hDC, x, y, lpszString, nCount); }
+
+BOOL CDC::TextOut(int x, int y, const CString& str) { return ::TextOut(m_hDC, x, y, str, str.GetLength()); }
+
+int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
+    return ::DrawText(m_hDC, lpszString, nCount, lpRect, nFormat);
+}
+
+int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
+    return ::DrawText(m_hDC, str, str.GetLength(), lpRect, nFormat);
+}
+
+CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const {
+    SIZE size{0, 0};
+    ::GetTextExtentPoint32(m_hDC, lpszString, nCount, &size);
+    return CSize(size);
+}
+
+CSize CDC::GetTextExtent(const CString& str) const { return GetTextExtent(str, str.GetLength()); }
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const { return ::GetTextMetrics(m_hDC, lpMetrics); }

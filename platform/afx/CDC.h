@@ -5,10 +5,13 @@
 #pragma once
 
 #include "platform/afx/CObject.h"
+#include "platform/afx/CSize.h"
+#include "platform/afx/CString.h"
 #include "platform/win/WinGdi.h"
 
 class CBitmap;
 class CBrush;
+class CFont;
 class CGdiObject;
 class CPalette;
 class CPen;
@@ -69,6 +72,18 @@ public:
     COLORREF SetTextColor(COLORREF crColor);
     COLORREF SetBkColor(COLORREF crColor);
     int SetBkMode(int nBkMode);
+
+    // Text, in UTF-8, with the selected font (8 point "MS Sans Serif" when none is). Selecting a
+    // font returns the font selected before, the default font's wrapper when there was none, so
+    // that selecting the result back restores the context.
+    CFont* SelectObject(CFont* pFont);
+    BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
+    BOOL TextOut(int x, int y, const CString& str);
+    int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+    CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
+    CSize GetTextExtent(const CString& str) const;
+    BOOL GetTextMetrics(TEXTMETRIC* lpMetrics) const;
 
     int GetDeviceCaps(int nIndex) const;
 };
