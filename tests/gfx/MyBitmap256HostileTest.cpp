@@ -44,6 +44,7 @@ protected:
         const BOOL fileResult = fromFile.LoadBitmap(file.path().c_str(), TRUE);
         EXPECT_EQ(memoryResult, fileResult);
         EXPECT_EQ(fromFile.m_bLoaded, fileResult);
+        bitmaptest::ShowPalette(fromFile.m_pPalette);
         if (!fileResult) {
             EXPECT_EQ(fromFile.m_pBitmap, nullptr);
             EXPECT_EQ(fromFile.m_pMask, nullptr);

@@ -33,7 +33,9 @@ protected:
     // Loads a picture from a file written for the purpose.
     bool LoadFile(CMyBitmap256& bm, const std::vector<std::uint8_t>& dib, BOOL bWantMask) {
         TempFile file(FileBytes(dib));
-        return bm.LoadBitmap(file.path().c_str(), bWantMask) != FALSE;
+        const bool loaded = bm.LoadBitmap(file.path().c_str(), bWantMask) != FALSE;
+        bitmaptest::ShowPalette(bm.m_pPalette);
+        return loaded;
     }
     // What the picture's pixel value looks like once drawn: the table's colour, as the palette
     // realises entries 10 to 245 one to one and 255 is white on both depths.
@@ -89,6 +91,7 @@ TEST_P(MyBitmap256Test, RowsOfAPictureWithoutImageSizeArePaddedToFourBytes) {
     CMyBitmap256 fromFile, fromMemory;
     ASSERT_TRUE(LoadFile(fromFile, dib, FALSE));
     ASSERT_TRUE(fromMemory.CreateFromDIB(reinterpret_cast<BITMAPINFO*>(dib.data())));
+    bitmaptest::ShowPalette(fromMemory.m_pPalette);
     for (CMyBitmap256* bm : {&fromFile, &fromMemory}) {
         Canvas canvas(30, 6);
         bm->BltImage(canvas.dc(), 0, 0, 30, 6, 0, 0, SRCCOPY);

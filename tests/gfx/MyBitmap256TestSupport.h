@@ -15,6 +15,7 @@
 #include "platform/afx/CBitmap.h"
 #include "platform/afx/CClientDC.h"
 #include "platform/afx/CDC.h"
+#include "platform/afx/CPalette.h"
 #include "platform/afx/CWnd.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
@@ -104,6 +105,17 @@ rastertest::IndexImage PatternImage(int w, int h, Pred transparent) {
             img.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
                 transparent(x, y) ? 255 : std::uint8_t((x * 7 + y * 13) % 236 + 10);
     return img;
+}
+
+// Realises the picture's palette on screen. On the 8-bit display a memory context only maps a
+// palette to the system palette's entries, and reading a pixel gives the system palette's colour
+// there, so the picture's colours read back only once they are in the system palette.
+inline void ShowPalette(CPalette* pPalette) {
+    if (pPalette == nullptr) return;
+    CClientDC desktop(CWnd::FromHandle(::GetDesktopWindow()));
+    CPalette* pOld = desktop.SelectPalette(pPalette, FALSE);
+    desktop.RealizePalette();
+    desktop.SelectPalette(pOld, FALSE);
 }
 
 // A memory surface of the display's format to draw into.
