@@ -161,9 +161,13 @@ CFont* CDC::SelectObject(CFont* pFont) {
     return CFont::FromHandle(previous);
 }
 
-BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount) { return ::TextOut(m_hDC, x, y, lpszString, nCount); }
+BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount) {
+    return ::TextOut(m_hDC, x, y, lpszString, nCount);
+}
 
-BOOL CDC::TextOut(int x, int y, const CString& str) { return ::TextOut(m_hDC, x, y, str, str.GetLength()); }
+BOOL CDC::TextOut(int x, int y, const CString& str) {
+    return ::TextOut(m_hDC, x, y, str, str.GetLength());
+}
 
 int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
     return ::DrawText(m_hDC, lpszString, nCount, lpRect, nFormat);

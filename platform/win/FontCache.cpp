@@ -30,7 +30,8 @@ std::shared_ptr<FontFace> FontCache::Find(const LOGFONT& logFont, std::string* e
     request.weight = logFont.lfWeight >= 600 ? FW_BOLD : FW_NORMAL;
     request.italic = logFont.lfItalic != 0;
 
-    const FileKey fileKey{FontLocator::FamilyFor(request.face), request.weight == FW_BOLD, request.italic};
+    const FileKey fileKey{FontLocator::FamilyFor(request.face), request.weight == FW_BOLD,
+                          request.italic};
     auto file = m_files.find(fileKey);
     if (file == m_files.end()) {
         FontFile located;

@@ -26,8 +26,9 @@ public:
     void UseLocator(const FontLocator* locator);
 
 private:
-    using FileKey = std::tuple<std::string, bool, bool>;                 // family, bold, italic
-    using FaceKey = std::tuple<std::string, int, bool, bool, int>;       // path, index, bold, slant, height
+    using FileKey = std::tuple<std::string, bool, bool>;  // family, bold, italic
+    using FaceKey =
+        std::tuple<std::string, int, bool, bool, int>;  // path, index, bold, slant, height
 
     const FontLocator* m_locator = nullptr;
     std::map<FileKey, FontFile> m_files;

@@ -35,7 +35,8 @@ std::unique_ptr<FontFace> FontFace::Open(const FontFile& file, int height, std::
     FT_Library library = Library();
     if (!library) return fail("FreeType could not be initialised");
     FT_Face face = nullptr;
-    if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0 || !face) return fail("not a font FreeType reads");
+    if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0 || !face)
+        return fail("not a font FreeType reads");
     std::unique_ptr<FontFace> result(new FontFace);
     result->m_face = face;
     result->m_file = file;
@@ -60,7 +61,9 @@ bool FontFace::SetSize(int height, std::string* error) {
     const double cellDescent = hasOs2 ? os2->usWinDescent : -face->descender;
     const double cellUnits = std::max(1.0, cellAscent + cellDescent);
 
-    const double wanted = height < 0 ? -double(height) : height > 0 ? height * unitsPerEm / cellUnits : 11.0;
+    const double wanted = height < 0   ? -double(height)
+                          : height > 0 ? height * unitsPerEm / cellUnits
+                                       : 11.0;
     const int em = int(std::lround(std::clamp(wanted, 1.0, double(kMaxPixelSize))));
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(em)) != 0) {
         if (error) *error = "cannot scale font \"" + m_file.path + "\"";
@@ -74,7 +77,8 @@ bool FontFace::SetSize(int height, std::string* error) {
     m.descent = std::max(0, RoundScaled(cellDescent, scale));
     m.height = m.ascent + m.descent;
     m.internalLeading = std::max(0, m.height - em);
-    const int lineUnits = face->ascender - face->descender + std::max<int>(0, face->height - (face->ascender - face->descender));
+    const int lineUnits = face->ascender - face->descender +
+                          std::max<int>(0, face->height - (face->ascender - face->descender));
     m.externalLeading = std::max(0, RoundScaled(lineUnits, scale) - m.height);
     m.maxCharWidth = std::max(1, RoundScaled(face->max_advance_width, scale));
     m.aveCharWidth = hasOs2 && os2->xAvgCharWidth > 0 ? RoundScaled(os2->xAvgCharWidth, scale) : 0;
@@ -97,7 +101,9 @@ const Glyph& FontFace::GlyphFor(char32_t codePoint) {
     auto* face = static_cast<FT_Face>(m_face);
     auto found = m_glyphIndex.find(codePoint);
     if (found == m_glyphIndex.end())
-        found = m_glyphIndex.emplace(codePoint, unsigned(FT_Get_Char_Index(face, FT_ULong(codePoint)))).first;
+        found =
+            m_glyphIndex.emplace(codePoint, unsigned(FT_Get_Char_Index(face, FT_ULong(codePoint))))
+                .first;
     const unsigned index = found->second;
     auto glyph = m_glyphs.find(index);
     if (glyph == m_glyphs.end()) {
@@ -122,7 +128,8 @@ void FontFace::Render(unsigned glyphIndex, Glyph* out) {
     if (m_file.emboldened) FT_GlyphSlot_Embolden(slot);
     if (m_file.slanted) FT_GlyphSlot_Oblique(slot);
     out->advance = int((slot->advance.x + 32) >> 6);
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.width == 0 || bitmap.rows == 0 || !bitmap.buffer) return;
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
@@ -137,8 +144,10 @@ void FontFace::Render(unsigned glyphIndex, Glyph* out) {
         const unsigned char* row = bitmap.buffer + std::ptrdiff_t(y) * bitmap.pitch;
         std::uint8_t* dst = out->coverage.data() + std::size_t(y) * std::size_t(out->width);
         for (int x = 0; x < out->width; ++x) {
-            if (mono) dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-            else dst[x] = std::uint8_t(levels == 255 ? row[x] : row[x] * 255 / levels);
+            if (mono)
+                dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            else
+                dst[x] = std::uint8_t(levels == 255 ? row[x] : row[x] * 255 / levels);
         }
     }
 }

@@ -11,13 +11,12 @@ namespace win::text {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
-int FcWeightFor(int weight) {
-    return weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
-}
+int FcWeightFor(int weight) { return weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR; }
 
 }  // namespace
 
@@ -30,7 +29,9 @@ FontLocator::FontLocator(const std::string& configPath) {
     FcConfig* config = FcConfigCreate();
     m_config = config;
     m_owned = true;
-    if (!config || !FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(configPath.c_str()), FcTrue) ||
+    if (!config ||
+        !FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(configPath.c_str()),
+                              FcTrue) ||
         !FcConfigBuildFonts(config))
         m_broken = true;
 }
@@ -41,8 +42,8 @@ FontLocator::~FontLocator() {
 
 std::string FontLocator::FamilyFor(const std::string& face) {
     const std::string lower = Lower(face);
-    if (lower.empty() || lower == "ms sans serif" || lower == "ms shell dlg" || lower == "ms shell dlg 2" ||
-        lower == "system")
+    if (lower.empty() || lower == "ms sans serif" || lower == "ms shell dlg" ||
+        lower == "ms shell dlg 2" || lower == "system")
         return "sans-serif";
     return face;
 }
@@ -50,7 +51,9 @@ std::string FontLocator::FamilyFor(const std::string& face) {
 bool FontLocator::Locate(const FontRequest& request, FontFile* out, std::string* error) const {
     const std::string family = FamilyFor(request.face);
     auto fail = [&](const char* why) {
-        if (error) *error = "no font found for \"" + (request.face.empty() ? family : request.face) + "\": " + why;
+        if (error)
+            *error = "no font found for \"" + (request.face.empty() ? family : request.face) +
+                     "\": " + why;
         return false;
     };
     if (m_broken) return fail("the font configuration could not be read");
@@ -73,7 +76,8 @@ bool FontLocator::Locate(const FontRequest& request, FontFile* out, std::string*
 
     FcChar8* file = nullptr;
     int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    const bool hasFile = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file && *file;
+    const bool hasFile =
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file && *file;
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
     FcPatternGetInteger(match, FC_SLANT, 0, &slant);

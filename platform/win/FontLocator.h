@@ -14,7 +14,7 @@ struct FontRequest {
 
 struct FontFile {
     std::string path;
-    int index = 0;          // face index inside a collection file
+    int index = 0;            // face index inside a collection file
     bool emboldened = false;  // bold asked for, but the file holds no bold face
     bool slanted = false;     // italic asked for, but the file holds no italic or oblique face
 };

@@ -13,9 +13,12 @@ namespace {
 
 std::uint32_t PixelRgb(std::uint32_t pixel, gfx::PixelFormat format) {
     switch (format) {
-    case gfx::PixelFormat::Mono1: return pixel ? gfx::kWhiteRgb32 : 0;
-    case gfx::PixelFormat::Indexed8: return gfx::Display::SystemPaletteRgb()[pixel & 0xFFu];
-    case gfx::PixelFormat::Rgb32: return pixel & 0x00FFFFFFu;
+        case gfx::PixelFormat::Mono1:
+            return pixel ? gfx::kWhiteRgb32 : 0;
+        case gfx::PixelFormat::Indexed8:
+            return gfx::Display::SystemPaletteRgb()[pixel & 0xFFu];
+        case gfx::PixelFormat::Rgb32:
+            return pixel & 0x00FFFFFFu;
     }
     return 0;
 }
@@ -25,7 +28,8 @@ std::uint8_t Mix(std::uint8_t dst, std::uint8_t src, int alpha) {
 }
 
 std::uint32_t MixRgb(std::uint32_t dst, std::uint32_t src, int alpha) {
-    return gfx::PackRgb(Mix(gfx::RedOf(dst), gfx::RedOf(src), alpha), Mix(gfx::GreenOf(dst), gfx::GreenOf(src), alpha),
+    return gfx::PackRgb(Mix(gfx::RedOf(dst), gfx::RedOf(src), alpha),
+                        Mix(gfx::GreenOf(dst), gfx::GreenOf(src), alpha),
                         Mix(gfx::BlueOf(dst), gfx::BlueOf(src), alpha));
 }
 
@@ -43,7 +47,8 @@ std::uint8_t NearestSystemIndex(std::uint32_t rgb) {
     }
     auto found = cache.find(rgb);
     if (found != cache.end()) return found->second;
-    const auto index = std::uint8_t(system.Nearest(gfx::RedOf(rgb), gfx::GreenOf(rgb), gfx::BlueOf(rgb)));
+    const auto index =
+        std::uint8_t(system.Nearest(gfx::RedOf(rgb), gfx::GreenOf(rgb), gfx::BlueOf(rgb)));
     cache.emplace(rgb, index);
     return index;
 }
@@ -57,10 +62,13 @@ TextBlender::TextBlender(gfx::Surface& target, std::uint32_t textPixel, const gf
 std::uint32_t TextBlender::Blend(std::uint32_t dst, int alpha) {
     if (alpha >= 255) return m_textPixel;
     switch (m_target.format()) {
-    case gfx::PixelFormat::Mono1: return alpha >= 128 ? m_textPixel : dst;
-    case gfx::PixelFormat::Rgb32: return MixRgb(dst, m_textRgb, alpha);
-    case gfx::PixelFormat::Indexed8:
-        return NearestSystemIndex(MixRgb(PixelRgb(dst, gfx::PixelFormat::Indexed8), m_textRgb, alpha));
+        case gfx::PixelFormat::Mono1:
+            return alpha >= 128 ? m_textPixel : dst;
+        case gfx::PixelFormat::Rgb32:
+            return MixRgb(dst, m_textRgb, alpha);
+        case gfx::PixelFormat::Indexed8:
+            return NearestSystemIndex(
+                MixRgb(PixelRgb(dst, gfx::PixelFormat::Indexed8), m_textRgb, alpha));
     }
     return dst;
 }
@@ -71,18 +79,20 @@ void TextBlender::AddWritten(const gfx::IntRect& r) {
         m_written = r;
         return;
     }
-    m_written = {std::min(m_written.left, r.left), std::min(m_written.top, r.top), std::max(m_written.right, r.right),
-                 std::max(m_written.bottom, r.bottom)};
+    m_written = {std::min(m_written.left, r.left), std::min(m_written.top, r.top),
+                 std::max(m_written.right, r.right), std::max(m_written.bottom, r.bottom)};
 }
 
 void TextBlender::DrawGlyph(const Glyph& glyph, int x, int baseline) {
     if (glyph.coverage.empty()) return;
-    const gfx::IntRect box = gfx::IntRect::FromSize(x + glyph.left, baseline - glyph.top, glyph.width, glyph.height);
+    const gfx::IntRect box =
+        gfx::IntRect::FromSize(x + glyph.left, baseline - glyph.top, glyph.width, glyph.height);
     const gfx::IntRect area = box.intersected(m_clip);
     if (area.empty()) return;
     const bool wide = m_target.format() == gfx::PixelFormat::Rgb32;
     for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint8_t* cover = glyph.coverage.data() + std::size_t(y - box.top) * std::size_t(glyph.width);
+        const std::uint8_t* cover =
+            glyph.coverage.data() + std::size_t(y - box.top) * std::size_t(glyph.width);
         for (int px = area.left; px < area.right; ++px) {
             const int alpha = cover[px - box.left];
             if (alpha == 0) continue;
@@ -102,8 +112,11 @@ void TextBlender::Fill(const gfx::IntRect& rect, std::uint32_t pixel) {
     const gfx::IntRect area = rect.intersected(m_clip);
     if (area.empty()) return;
     for (int y = area.top; y < area.bottom; ++y) {
-        if (m_target.format() == gfx::PixelFormat::Rgb32) std::fill(m_target.Row32(y) + area.left, m_target.Row32(y) + area.right, pixel);
-        else std::fill(m_target.Row8(y) + area.left, m_target.Row8(y) + area.right, std::uint8_t(pixel));
+        if (m_target.format() == gfx::PixelFormat::Rgb32)
+            std::fill(m_target.Row32(y) + area.left, m_target.Row32(y) + area.right, pixel);
+        else
+            std::fill(m_target.Row8(y) + area.left, m_target.Row8(y) + area.right,
+                      std::uint8_t(pixel));
     }
     AddWritten(area);
 }

@@ -62,7 +62,8 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
     return font;
 }
 
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const char* text, int count, const int* dx) {
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const char* text, int count,
+                const int* dx) {
     PlacedLine line{x, y, Unmarked(Decode(text, count))};
     gfx::IntRect box;
     RenderOptions render;

@@ -39,7 +39,8 @@ bool IsBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 
 // Breaks one paragraph between words so that each line fits `width` where it can; a word wider
 // than `width` keeps a line of its own. Blanks at a break are dropped.
-void WrapParagraph(FontFace& face, const MarkedText& paragraph, int width, std::vector<MarkedText>* out) {
+void WrapParagraph(FontFace& face, const MarkedText& paragraph, int width,
+                   std::vector<MarkedText>* out) {
     const std::u32string& s = paragraph.text;
     MarkedText line;
     int lineWidth = 0;
@@ -82,17 +83,22 @@ MarkedText StripPrefixes(const std::u32string& text) {
     return out;
 }
 
-MarkedText Unmarked(const std::u32string& text) { return MarkedText{text, std::vector<bool>(text.size(), false)}; }
+MarkedText Unmarked(const std::u32string& text) {
+    return MarkedText{text, std::vector<bool>(text.size(), false)};
+}
 
-TextLayout LayOutText(FontFace& face, const std::u32string& text, const gfx::IntRect& rect, UINT format) {
+TextLayout LayOutText(FontFace& face, const std::u32string& text, const gfx::IntRect& rect,
+                      UINT format) {
     const MarkedText marked = (format & DT_NOPREFIX) ? Unmarked(text) : StripPrefixes(text);
     std::vector<MarkedText> lines;
     if (format & DT_SINGLELINE) {
         lines.push_back(marked);
     } else {
         for (const MarkedText& paragraph : SplitParagraphs(marked)) {
-            if (format & DT_WORDBREAK) WrapParagraph(face, paragraph, rect.width(), &lines);
-            else lines.push_back(paragraph);
+            if (format & DT_WORDBREAK)
+                WrapParagraph(face, paragraph, rect.width(), &lines);
+            else
+                lines.push_back(paragraph);
         }
     }
 
@@ -101,16 +107,21 @@ TextLayout LayOutText(FontFace& face, const std::u32string& text, const gfx::Int
     layout.height = lineHeight * int(lines.size());
     int y = rect.top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect.top + (rect.height() - lineHeight) / 2;
-        else if (format & DT_BOTTOM) y = rect.bottom - lineHeight;
+        if (format & DT_VCENTER)
+            y = rect.top + (rect.height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect.bottom - lineHeight;
     }
     for (MarkedText& chars : lines) {
         LaidOutLine line;
         line.width = face.Measure(chars.text);
         line.chars = std::move(chars);
-        if (format & DT_CENTER) line.x = rect.left + (rect.width() - line.width) / 2;
-        else if (format & DT_RIGHT) line.x = rect.right - line.width;
-        else line.x = rect.left;
+        if (format & DT_CENTER)
+            line.x = rect.left + (rect.width() - line.width) / 2;
+        else if (format & DT_RIGHT)
+            line.x = rect.right - line.width;
+        else
+            line.x = rect.left;
         line.y = y;
         y += lineHeight;
         layout.width = std::max(layout.width, line.width);

@@ -38,6 +38,7 @@ struct TextLayout {
 
 // Lays `text` out in `rect` as DrawText does for `format` (DT_CENTER, DT_RIGHT, DT_VCENTER,
 // DT_BOTTOM, DT_WORDBREAK, DT_SINGLELINE, DT_NOPREFIX).
-TextLayout LayOutText(FontFace& face, const std::u32string& text, const gfx::IntRect& rect, UINT format);
+TextLayout LayOutText(FontFace& face, const std::u32string& text, const gfx::IntRect& rect,
+                      UINT format);
 
 }  // namespace win::text

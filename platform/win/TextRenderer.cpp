@@ -19,7 +19,8 @@ namespace {
 constexpr std::int64_t kFar = INT_MAX / 4;
 int Pin(std::int64_t v) { return int(std::clamp<std::int64_t>(v, -kFar, kFar)); }
 
-gfx::IntRect PinnedRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+gfx::IntRect PinnedRect(std::int64_t left, std::int64_t top, std::int64_t right,
+                        std::int64_t bottom) {
     return {Pin(left), Pin(top), Pin(right), Pin(bottom)};
 }
 
@@ -40,14 +41,14 @@ bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptio
     const std::int64_t ox = target.left, oy = target.top;
     gfx::IntRect clip = gfx::BoundsOf(target.view);
     if (options.clip)
-        clip = clip.intersected(
-            PinnedRect(options.clip->left - ox, options.clip->top - oy, options.clip->right - ox, options.clip->bottom - oy));
+        clip = clip.intersected(PinnedRect(options.clip->left - ox, options.clip->top - oy,
+                                           options.clip->right - ox, options.clip->bottom - oy));
     TextBlender blender(target.view, gdi::ColorToPixel(*dc, dc->textColor, format), clip);
     const std::uint32_t background = gdi::ColorToPixel(*dc, dc->bkColor, format);
     if (options.fill)
-        blender.Fill(
-            PinnedRect(options.fill->left - ox, options.fill->top - oy, options.fill->right - ox, options.fill->bottom - oy),
-            background);
+        blender.Fill(PinnedRect(options.fill->left - ox, options.fill->top - oy,
+                                options.fill->right - ox, options.fill->bottom - oy),
+                     background);
 
     const bool underlineAll = font.logFont.lfUnderline != 0;
     const bool strikeOut = font.logFont.lfStrikeOut != 0;
@@ -57,11 +58,13 @@ bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptio
         const int* dx = l == 0 ? options.dx : nullptr;
         std::vector<std::int64_t> pen(s.size() + 1);
         pen[0] = line.x - ox;
-        for (std::size_t i = 0; i < s.size(); ++i) pen[i + 1] = pen[i] + (dx ? dx[i] : face.Advance(s[i]));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            pen[i + 1] = pen[i] + (dx ? dx[i] : face.Advance(s[i]));
 
         const std::int64_t top = line.y - oy;
         const std::int64_t baseline = top + m.ascent;
-        if (dc->bkMode == OPAQUE) blender.Fill(PinnedRect(pen[0], top, pen[s.size()], top + m.height), background);
+        if (dc->bkMode == OPAQUE)
+            blender.Fill(PinnedRect(pen[0], top, pen[s.size()], top + m.height), background);
         if (top >= clip.bottom || top + m.height + m.underlineThickness <= clip.top) continue;
         const std::int64_t underlineTop = baseline + m.underlineOffset;
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -69,11 +72,13 @@ bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptio
             if (pen[i + 1] + m.maxCharWidth < clip.left) continue;
             blender.DrawGlyph(face.GlyphFor(s[i]), Pin(pen[i]), Pin(baseline));
             if (line.chars.underlined[i] && !underlineAll)
-                blender.Fill(PinnedRect(pen[i], underlineTop, pen[i + 1], underlineTop + m.underlineThickness),
+                blender.Fill(PinnedRect(pen[i], underlineTop, pen[i + 1],
+                                        underlineTop + m.underlineThickness),
                              blender.textPixel());
         }
         if (underlineAll)
-            blender.Fill(PinnedRect(pen[0], underlineTop, pen[s.size()], underlineTop + m.underlineThickness),
+            blender.Fill(PinnedRect(pen[0], underlineTop, pen[s.size()],
+                                    underlineTop + m.underlineThickness),
                          blender.textPixel());
         if (strikeOut)
             blender.Fill(PinnedRect(pen[0], baseline - m.strikeoutOffset, pen[s.size()],

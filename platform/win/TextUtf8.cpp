@@ -14,10 +14,14 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 void SecondByteRange(unsigned char lead, unsigned char* lo, unsigned char* hi) {
     *lo = 0x80;
     *hi = 0xBF;
-    if (lead == 0xE0) *lo = 0xA0;
-    else if (lead == 0xED) *hi = 0x9F;
-    else if (lead == 0xF0) *lo = 0x90;
-    else if (lead == 0xF4) *hi = 0x8F;
+    if (lead == 0xE0)
+        *lo = 0xA0;
+    else if (lead == 0xED)
+        *hi = 0x9F;
+    else if (lead == 0xF0)
+        *lo = 0x90;
+    else if (lead == 0xF4)
+        *hi = 0x8F;
 }
 
 }  // namespace
@@ -58,7 +62,8 @@ std::u32string DecodeUtf8(std::string_view bytes) {
         bool complete = true;
         for (int k = 1; k < length; ++k) {
             const std::size_t at = i + std::size_t(k);
-            const bool fits = at < n && (k == 1 ? p[at] >= lo && p[at] <= hi : IsContinuation(p[at]));
+            const bool fits =
+                at < n && (k == 1 ? p[at] >= lo && p[at] <= hi : IsContinuation(p[at]));
             if (!fits) {
                 complete = false;
                 break;

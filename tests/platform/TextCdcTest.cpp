@@ -38,8 +38,10 @@ TEST_F(TextCdc, SelectingAFontAndItsPredecessorBackRestoresTheContext) {
     TEXTMETRIC before{};
     ASSERT_TRUE(m_dc.GetTextMetrics(&before));
     CFont big;
-    ASSERT_TRUE(big.CreateFont(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif"));
-    EXPECT_FALSE(big.CreateFont(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif"));
+    ASSERT_TRUE(big.CreateFont(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                               "MS Sans Serif"));
+    EXPECT_FALSE(big.CreateFont(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                "MS Sans Serif"));
     CFont* previous = m_dc.SelectObject(&big);
     ASSERT_NE(previous, nullptr);
     EXPECT_EQ(previous->m_hObject, win::text::DefaultFont());

@@ -24,8 +24,9 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kFace = RGB(192, 192, 192);
 
 HFONT DialogFont() {
-    return CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    return CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
 }
 
 struct Box {
@@ -126,7 +127,9 @@ protected:
     test_support::HeadlessScreen m_screen{320, 240};
 };
 
-std::string DepthName(const ::testing::TestParamInfo<int>& info) { return "Depth" + std::to_string(info.param); }
+std::string DepthName(const ::testing::TestParamInfo<int>& info) {
+    return "Depth" + std::to_string(info.param);
+}
 
 TEST_P(TextDraw, TextOutPutsTextColouredPixelsInsideItsCellOnly) {
     Canvas canvas(200, 40, kWhite);
@@ -161,7 +164,8 @@ TEST_P(TextDraw, BlendsWithTheTextColourOverAnyBackground) {
     for (int y = changed.top; y < changed.bottom; ++y)
         for (int x = changed.left; x < changed.right; ++x) {
             const COLORREF c = canvas.At(x, y);
-            if (c == kBlue) ++blue;
+            if (c == kBlue)
+                ++blue;
             else if (c != kFace) {
                 ++other;
                 // A partly covered pixel lies between the face colour and the text colour.
@@ -231,7 +235,8 @@ TEST_P(TextDraw, DrawTextCentresHorizontallyAndVertically) {
     SetBkColor(canvas.dc(), kRed);  // opaque cells show exactly where the line was put
     const SIZE extent = canvas.Extent("None");
     RECT r{20, 10, 180, 50};
-    const int height = DrawText(canvas.dc(), "None", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    const int height =
+        DrawText(canvas.dc(), "None", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     EXPECT_EQ(height, extent.cy);
     const Box cell = canvas.Changed();
     EXPECT_EQ(cell.left, 20 + (160 - extent.cx) / 2);
@@ -297,7 +302,8 @@ TEST_P(TextDraw, CalcRectMeasuresWithoutDrawing) {
     Canvas canvas(200, 80, kWhite);
     const TEXTMETRIC tm = canvas.Metrics();
     RECT r{10, 20, 10, 20};
-    EXPECT_EQ(DrawText(canvas.dc(), "&Number of UFOs:", -1, &r, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
+    EXPECT_EQ(DrawText(canvas.dc(), "&Number of UFOs:", -1, &r, DT_CALCRECT | DT_SINGLELINE),
+              tm.tmHeight);
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.top, 20);
     EXPECT_EQ(r.right, 10 + canvas.Extent("Number of UFOs:").cx);
@@ -305,7 +311,8 @@ TEST_P(TextDraw, CalcRectMeasuresWithoutDrawing) {
     EXPECT_TRUE(canvas.Changed().empty());
 
     RECT lines{0, 0, 100, 0};
-    EXPECT_EQ(DrawText(canvas.dc(), "Bounce\nWrap\r\nMars Attacks!", -1, &lines, DT_CALCRECT), 3 * tm.tmHeight);
+    EXPECT_EQ(DrawText(canvas.dc(), "Bounce\nWrap\r\nMars Attacks!", -1, &lines, DT_CALCRECT),
+              3 * tm.tmHeight);
     EXPECT_EQ(lines.right, canvas.Extent("Mars Attacks!").cx);
     EXPECT_EQ(lines.bottom, 3 * tm.tmHeight);
 }
@@ -337,7 +344,8 @@ TEST_P(TextDraw, ExtTextOutOpaqueRectangleAndClipping) {
     SetBkColor(canvas.dc(), kRed);
     SetTextColor(canvas.dc(), kBlack);
     RECT r{10, 5, 50, 30};
-    ASSERT_TRUE(ExtTextOut(canvas.dc(), 12, 8, ETO_OPAQUE | ETO_CLIPPED, &r, "Desktop Desktop", -1, nullptr));
+    ASSERT_TRUE(ExtTextOut(canvas.dc(), 12, 8, ETO_OPAQUE | ETO_CLIPPED, &r, "Desktop Desktop", -1,
+                           nullptr));
     const Box changed = canvas.Changed();
     EXPECT_EQ(changed.left, 10);
     EXPECT_EQ(changed.top, 5);
@@ -354,8 +362,8 @@ TEST_P(TextDraw, WindowContextDrawsIntoTheWindowAndReportsTheChange) {
         return RegisterClass(&wc) != 0;
     }();
     ASSERT_TRUE(registered);
-    HWND hwnd = CreateWindowEx(0, "TextDrawTest", "", WS_POPUP | WS_VISIBLE, 20, 30, 150, 40, nullptr, nullptr, nullptr,
-                               nullptr);
+    HWND hwnd = CreateWindowEx(0, "TextDrawTest", "", WS_POPUP | WS_VISIBLE, 20, 30, 150, 40,
+                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr);
     test_support::PumpMessages();
     HDC dc = GetDC(hwnd);
@@ -401,8 +409,14 @@ TEST_P(TextDraw, RepeatedPaintsReuseTheRenderedGlyphs) {
 TEST_P(TextDraw, InvalidUtf8DrawsAsTheReplacementCharacter) {
     Canvas canvas(100, 30, kWhite);
     SIZE bad{}, replacement{};
-    GetTextExtentPoint32(canvas.dc(), "A\xFF" "B", 3, &bad);
-    GetTextExtentPoint32(canvas.dc(), "A\xEF\xBF\xBD" "B", 5, &replacement);
+    GetTextExtentPoint32(canvas.dc(),
+                         "A\xFF"
+                         "B",
+                         3, &bad);
+    GetTextExtentPoint32(canvas.dc(),
+                         "A\xEF\xBF\xBD"
+                         "B",
+                         5, &replacement);
     EXPECT_EQ(bad.cx, replacement.cx);
     EXPECT_TRUE(TextOut(canvas.dc(), 0, 0, "\xC3", 1));  // a lone lead byte at the very end
 }

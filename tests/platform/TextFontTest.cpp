@@ -32,18 +32,28 @@ TEST_P(Utf8Decoding, GivesCodePointsAndOneReplacementPerIllFormedPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8Decoding,
-    ::testing::Values(
-        Utf8Case{"Ascii", "Orvandel", U"Orvandel"},
-        Utf8Case{"TwoThreeAndFourBytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x9B\xB8", U"\u00E9\u20AC\U0001F6F8"},
-        Utf8Case{"StrayContinuation", "a\x80" "b", U"a\uFFFDb"},
-        Utf8Case{"TruncatedAtEnd", "a\xE2\x82", U"a\uFFFD"},
-        Utf8Case{"TruncatedThenAscii", "\xE2\x82" "A", U"\uFFFDA"},
-        Utf8Case{"OverlongSlash", "\xC0\xAF", U"\uFFFD\uFFFD"},
-        Utf8Case{"OverlongThreeByte", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"AboveUnicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"InvalidLead", "\xFF" "x", U"\uFFFDx"},
-        Utf8Case{"EmbeddedNulKept", std::string("a\0b", 3), std::u32string(U"a\0b", 3)}),
+    ::testing::Values(Utf8Case{"Ascii", "Orvandel", U"Orvandel"},
+                      Utf8Case{"TwoThreeAndFourBytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x9B\xB8",
+                               U"\u00E9\u20AC\U0001F6F8"},
+                      Utf8Case{"StrayContinuation",
+                               "a\x80"
+                               "b",
+                               U"a\uFFFDb"},
+                      Utf8Case{"TruncatedAtEnd", "a\xE2\x82", U"a\uFFFD"},
+                      Utf8Case{"TruncatedThenAscii",
+                               "\xE2\x82"
+                               "A",
+                               U"\uFFFDA"},
+                      Utf8Case{"OverlongSlash", "\xC0\xAF", U"\uFFFD\uFFFD"},
+                      Utf8Case{"OverlongThreeByte", "\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},
+                      Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},
+                      Utf8Case{"AboveUnicode", "\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      Utf8Case{"InvalidLead",
+                               "\xFF"
+                               "x",
+                               U"\uFFFDx"},
+                      Utf8Case{"EmbeddedNulKept", std::string("a\0b", 3),
+                               std::u32string(U"a\0b", 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextBytes, CountIsBytesAndNegativeMeansUpToTheNul) {
@@ -56,9 +66,10 @@ TEST(MulDiv, RoundsToNearestAndReportsDivisionByZero) {
     struct Case {
         int a, b, c, expected;
     };
-    for (const Case& t : {Case{8, 96, 72, 11}, Case{10, 96, 72, 13}, Case{-8, 96, 72, -11}, Case{1, 1, 2, 1},
-                          Case{-1, 1, 2, -1}, Case{1, 1, 3, 0}, Case{7, 3, -2, -11}, Case{5, 5, 0, -1},
-                          Case{0x40000000, 4, 1, -1}, Case{0x40000000, 4, 8, 0x20000000}})
+    for (const Case& t :
+         {Case{8, 96, 72, 11}, Case{10, 96, 72, 13}, Case{-8, 96, 72, -11}, Case{1, 1, 2, 1},
+          Case{-1, 1, 2, -1}, Case{1, 1, 3, 0}, Case{7, 3, -2, -11}, Case{5, 5, 0, -1},
+          Case{0x40000000, 4, 1, -1}, Case{0x40000000, 4, 8, 0x20000000}})
         EXPECT_EQ(MulDiv(t.a, t.b, t.c), t.expected) << t.a << "*" << t.b << "/" << t.c;
 }
 
@@ -72,21 +83,27 @@ TEST(FontLocator, DialogFacesAskForTheSansSerifAlias) {
 TEST(FontLocator, FindsAScalableFileForTheDialogFace) {
     win::text::FontFile file;
     std::string error;
-    ASSERT_TRUE(win::text::FontLocator::System().Locate({"MS Sans Serif", FW_NORMAL, false}, &file, &error)) << error;
+    ASSERT_TRUE(
+        win::text::FontLocator::System().Locate({"MS Sans Serif", FW_NORMAL, false}, &file, &error))
+        << error;
     std::ifstream in(file.path, std::ios::binary);
     EXPECT_TRUE(in.good()) << file.path;
     EXPECT_FALSE(file.emboldened);
 
     win::text::FontFile bold;
-    ASSERT_TRUE(win::text::FontLocator::System().Locate({"MS Sans Serif", FW_BOLD, false}, &bold, &error));
-    EXPECT_TRUE(bold.path != file.path || bold.emboldened) << "bold must differ from the regular face";
+    ASSERT_TRUE(
+        win::text::FontLocator::System().Locate({"MS Sans Serif", FW_BOLD, false}, &bold, &error));
+    EXPECT_TRUE(bold.path != file.path || bold.emboldened)
+        << "bold must differ from the regular face";
 }
 
 // A fontconfig configuration that lists no font directory at all.
 std::string EmptyFontConfig() {
     const std::string path = ::testing::TempDir() + "/orvandel-no-fonts.conf";
-    std::ofstream(path) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"
-                           "<cachedir>" + ::testing::TempDir() + "/orvandel-fc-cache</cachedir></fontconfig>\n";
+    std::ofstream(path)
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>"
+           "<cachedir>" +
+               ::testing::TempDir() + "/orvandel-fc-cache</cachedir></fontconfig>\n";
     return path;
 }
 
@@ -115,7 +132,8 @@ TEST(FontCreationDeathTest, AMissingFontEndsTheProgramWithOneLine) {
         {
             static win::text::FontLocator nothing(EmptyFontConfig());
             win::text::FontCache::Instance().UseLocator(&nothing);
-            CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+            CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                       "MS Sans Serif");
         },
         ::testing::ExitedWithCode(1), "orvandel: no font found for \"MS Sans Serif\"");
 }
@@ -136,8 +154,9 @@ protected:
 };
 
 HFONT DialogFont(int weight = FW_NORMAL) {
-    return CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    return CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
 }
 
 TEST_F(TextMetricsTest, EightPointDialogFontHasPlausibleConsistentMetrics) {
@@ -177,12 +196,14 @@ TEST_F(TextMetricsTest, HeightSignChoosesCharacterOrCellHeight) {
     Select(DialogFont());
     TEXTMETRIC character{};
     GetTextMetrics(m_dc, &character);
-    HFONT cell = CreateFont(character.tmHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HFONT cell = CreateFont(character.tmHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                            0, 0, "MS Sans Serif");
     SelectObject(m_dc, cell);
     TEXTMETRIC byCell{};
     GetTextMetrics(m_dc, &byCell);
     EXPECT_EQ(byCell.tmHeight, character.tmHeight);
-    HFONT big = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HFONT big =
+        CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     SelectObject(m_dc, big);
     TEXTMETRIC large{};
     GetTextMetrics(m_dc, &large);
@@ -220,7 +241,8 @@ TEST_F(TextMetricsTest, BoldIsWiderThanRegular) {
 
 TEST_F(TextMetricsTest, ExtremeHeightsStayBounded) {
     for (int height : {INT32_MIN, -100000, 100000, INT32_MAX}) {
-        HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+        HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                "MS Sans Serif");
         ASSERT_NE(font, nullptr);
         SelectObject(m_dc, font);
         TEXTMETRIC tm{};
@@ -265,7 +287,8 @@ TEST(DialogBaseUnits, AverageOfTheLettersAndTheFontHeight) {
     EXPECT_EQ(cy, tm.tmHeight);
     EXPECT_GE(cx, 5);
     EXPECT_LE(cx, 8);
-    std::printf("dialog base units of 8 pt \"MS Sans Serif\": %d x %d (letters %d px)\n", cx, cy, int(letters.cx));
+    std::printf("dialog base units of 8 pt \"MS Sans Serif\": %d x %d (letters %d px)\n", cx, cy,
+                int(letters.cx));
 
     int cx10 = 0, cy10 = 0;
     ASSERT_TRUE(win::DialogBaseUnits("MS Shell Dlg", 10, &cx10, &cy10));
