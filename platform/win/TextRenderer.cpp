@@ -68,8 +68,10 @@ bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptio
         if (top >= clip.bottom || top + m.height + m.underlineThickness <= clip.top) continue;
         const std::int64_t underlineTop = baseline + m.underlineOffset;
         for (std::size_t i = 0; i < s.size(); ++i) {
-            if (pen[i] > clip.right + std::int64_t(m.maxCharWidth)) break;
-            if (pen[i + 1] + m.maxCharWidth < clip.left) continue;
+            // Glyphs far outside the clip are not even looked up; the margin covers any
+            // overhang of a glyph beyond its advance.
+            const std::int64_t margin = std::int64_t(m.maxCharWidth) + m.height;
+            if (pen[i] - margin > clip.right || pen[i] + margin < clip.left) continue;
             blender.DrawGlyph(face.GlyphFor(s[i]), Pin(pen[i]), Pin(baseline));
             if (line.chars.underlined[i] && !underlineAll)
                 blender.Fill(PinnedRect(pen[i], underlineTop, pen[i + 1],

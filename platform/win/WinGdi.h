@@ -174,6 +174,8 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count);
 
 constexpr UINT ETO_OPAQUE = 0x0002;   // fill `rect` with the background colour first
 constexpr UINT ETO_CLIPPED = 0x0004;  // draw only inside `rect`
+// `dx`, when not null, gives each character's advance in pixels, one entry per code point: an
+// array of `count` entries is always long enough.
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const char* text, int count,
                 const int* dx);
 

@@ -354,6 +354,17 @@ TEST_P(TextDraw, ExtTextOutOpaqueRectangleAndClipping) {
     EXPECT_GT(canvas.Count(kBlack), 10);
 }
 
+TEST_P(TextDraw, ExtTextOutSpacesCharactersByTheGivenAdvances) {
+    Canvas canvas(120, 30, kWhite);
+    SetBkColor(canvas.dc(), kRed);
+    const int dx[] = {10, 10, 10, 10};
+    ASSERT_TRUE(ExtTextOut(canvas.dc(), 3, 2, 0, nullptr, "Lots", 4, dx));
+    const Box cell = canvas.Changed();
+    EXPECT_EQ(cell.left, 3);
+    EXPECT_EQ(cell.right, 43);
+    EXPECT_EQ(canvas.Count(kRed, 0, 2, 120, 3), 40);
+}
+
 TEST_P(TextDraw, WindowContextDrawsIntoTheWindowAndReportsTheChange) {
     static const bool registered = [] {
         WNDCLASS wc{};
