@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,9 @@ std::vector<CRect> Queue(const CSpriteWnd& wnd) {
 }
 
 std::string Str(const std::vector<CRect>& rects) {
-    std::string s;
-    for (const CRect& r : rects)
-        s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-             "," + std::to_string(r.bottom) + ")";
-    return s;
+    std::ostringstream s;
+    for (const CRect& r : rects) s << '(' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << ')';
+    return s.str();
 }
 
 // A sheet of the given size and grid that is never drawn: SetBitmap reads only its geometry.

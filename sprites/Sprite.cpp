@@ -6,6 +6,7 @@
 #include "gfx/MyBitmap256.h"
 #include "platform/afx/AfxMessageBox.h"
 #include "platform/afx/CBitmap.h"
+#include "platform/afx/CClientDC.h"
 #include "platform/afx/CDC.h"
 #include "platform/afx/CPen.h"
 #include "platform/afx/CRgn.h"
@@ -271,6 +272,9 @@ void CSprite::DrawBorder(CDC* pDC, CRect rect) {
 }
 
 void CSprite::WaitMilliseconds(int nMilliseconds) {
+    // What was drawn so far (the glide's last step) reaches the display before the pause, since
+    // the spin does not return to the message loop that would otherwise present it.
+    ::GdiFlush();
     const DWORD start = ::GetTickCount();
     while (int(::GetTickCount() - start) < nMilliseconds) {
     }

@@ -1,5 +1,7 @@
 #include "sprites/SpriteWnd.h"
 
+#include "platform/afx/CClientDC.h"
+#include "platform/afx/CPaintDC.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/win/WinUser.h"
 #include "sprites/Sprite.h"
