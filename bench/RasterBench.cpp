@@ -4,17 +4,16 @@
 // sprite-sized 100x60 rectangle and on a whole 1920x1080 frame of 1920x1080 surfaces.
 //
 // Each case reports Gpix/s and vs_memcpy: its time per call divided by the time of copying the
-// same rectangle's bytes row by row with memcpy, measured in the same run.
+// same rectangle's bytes row by row with memcpy between the same surfaces, timed for as many
+// copies right after the case itself.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <map>
-#include <utility>
-#include <vector>
 
 #include "gfx/Display.h"
+#include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
 
 namespace {
@@ -54,29 +53,28 @@ Surfaces& Shared() {
     return surfaces;
 }
 
-// Seconds per row-by-row memcpy of a w x h rectangle of 32-bit pixels between two surfaces of
-// the benchmark's size: the best of several timed batches, measured once per size.
-double MemcpySeconds(int w, int h) {
-    static std::map<std::pair<int, int>, double> measured;
-    auto it = measured.find({w, h});
-    if (it != measured.end()) return it->second;
-    std::vector<std::uint32_t> from(std::size_t(kSurfaceWidth) * kSurfaceHeight, 0x123456);
-    std::vector<std::uint32_t> to(from.size());
-    const int reps = std::max(1, 20000000 / (w * h));
-    double best = 1e9;
-    for (int batch = 0; batch < 7; ++batch) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int r = 0; r < reps; ++r) {
-            for (int y = 0; y < h; ++y)
-                std::memcpy(&to[std::size_t(y) * kSurfaceWidth],
-                            &from[std::size_t(y) * kSurfaceWidth], std::size_t(w) * 4);
-            benchmark::ClobberMemory();
-        }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / reps);
-    }
-    measured[{w, h}] = best;
-    return best;
+// The pixels behind a memory context's bitmap, for the memcpy baseline.
+gfx::Surface& PixelsOf(HDC dc) {
+    return win::gdi::FindHeldObject(win::gdi::FindDC(dc)->bitmap)->bitmap;
+}
+
+// Row-by-row memcpy of a w x h rectangle between the benchmark's own surfaces, the way a plain
+// copy of the same bytes would go.
+void CopyRows(gfx::Surface& to, const gfx::Surface& from, int w, int h) {
+    for (int y = 0; y < h; ++y) std::memcpy(to.Row32(y), from.Row32(y), std::size_t(w) * 4);
+    benchmark::ClobberMemory();
+}
+
+// Seconds per CopyRows, timed over `count` copies right after the operation was timed, so that
+// both see the same machine.
+double MemcpySeconds(int w, int h, std::int64_t count) {
+    Surfaces& s = Shared();
+    gfx::Surface& to = PixelsOf(s.work);
+    const gfx::Surface& from = PixelsOf(s.back);
+    const auto start = std::chrono::steady_clock::now();
+    for (std::int64_t i = 0; i < count; ++i) CopyRows(to, from, w, h);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count() / double(count);
 }
 
 enum class Op { Copy, And, Erase, TransparentDraw };
@@ -84,7 +82,6 @@ enum class Op { Copy, And, Erase, TransparentDraw };
 void RunRaster(benchmark::State& state, Op op) {
     const int w = int(state.range(0)), h = int(state.range(1));
     Surfaces& s = Shared();
-    const double memcpySeconds = MemcpySeconds(w, h);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         switch (op) {
@@ -106,6 +103,7 @@ void RunRaster(benchmark::State& state, Op op) {
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     const double perCall = took.count() / double(state.iterations());
+    const double memcpySeconds = MemcpySeconds(w, h, state.iterations());
     state.counters["Gpix/s"] = benchmark::Counter(double(w) * h * double(state.iterations()) / 1e9,
                                                   benchmark::Counter::kIsRate);
     state.counters["vs_memcpy"] = perCall / memcpySeconds;
@@ -113,14 +111,10 @@ void RunRaster(benchmark::State& state, Op op) {
 
 void BM_Memcpy(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
-    std::vector<std::uint32_t> from(std::size_t(kSurfaceWidth) * kSurfaceHeight, 0x123456);
-    std::vector<std::uint32_t> to(from.size());
-    for (auto _ : state) {
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&to[std::size_t(y) * kSurfaceWidth], &from[std::size_t(y) * kSurfaceWidth],
-                        std::size_t(w) * 4);
-        benchmark::ClobberMemory();
-    }
+    Surfaces& s = Shared();
+    gfx::Surface& to = PixelsOf(s.work);
+    const gfx::Surface& from = PixelsOf(s.back);
+    for (auto _ : state) CopyRows(to, from, w, h);
     state.counters["Gpix/s"] = benchmark::Counter(double(w) * h * double(state.iterations()) / 1e9,
                                                   benchmark::Counter::kIsRate);
 }

@@ -5,6 +5,15 @@
 
 #include <cstring>
 
+// On x86-64 each rectangle loop is also compiled for AVX2 and picked at load time when the
+// processor has it: twice the pixels per instruction, and a single instruction to widen mask
+// bytes to words.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ORV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORV_VECTOR_CLONES
+#endif
+
 namespace gfx {
 
 namespace {
@@ -52,7 +61,7 @@ const T* RowOf(const Surface& s, int y, int x) {
 }
 
 template <RasterOp Op, typename T, bool MonoSource>
-void RunRows(Surface& dst, const IntRect& r, const Surface& src, int ox, int oy) {
+ORV_VECTOR_CLONES void RunRows(Surface& dst, const IntRect& r, const Surface& src, int ox, int oy) {
     const T white = T(WhiteOf(dst.format()));
     const int n = r.width();
     for (int y = r.top; y < r.bottom; ++y) {
