@@ -207,10 +207,7 @@ void CSprite::Glide(int nStep) {
     for (int i = 0; i <= length; i += step) {
         // Conversion to int truncates toward zero, as the path requires.
         MoveTo(x0 + int(i * fx), y0 + int(i * fy), TRUE);
-        if (g_waitHook != nullptr)
-            g_waitHook(this, kGlidePauseMs);
-        else
-            WaitMilliseconds(kGlidePauseMs);
+        WaitMilliseconds(kGlidePauseMs);
         if (length - i < step) break;  // the next i would pass the end (and could overflow)
     }
     MoveTo(m_ptDestination.x, m_ptDestination.y, TRUE);
@@ -275,6 +272,10 @@ void CSprite::WaitMilliseconds(int nMilliseconds) {
     // What was drawn so far (the glide's last step) reaches the display before the pause, since
     // the spin does not return to the message loop that would otherwise present it.
     ::GdiFlush();
+    if (g_waitHook != nullptr) {
+        g_waitHook(nMilliseconds);
+        return;
+    }
     const DWORD start = ::GetTickCount();
     while (int(::GetTickCount() - start) < nMilliseconds) {
     }

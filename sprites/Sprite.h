@@ -59,14 +59,15 @@ public:
     virtual void SetRect(CRect rect, BOOL bFlush);
     virtual void DrawBorder(CDC* pDC, CRect rect);
 
-    // Spins on the tick count until it has advanced by nMilliseconds, without sleeping and
-    // without processing messages; the tick difference is taken as a signed 32-bit value, so
-    // the wait survives the counter's wrap.
+    // Presents what has been drawn, then spins on the tick count until it has advanced by
+    // nMilliseconds, without sleeping and without processing messages; the tick difference is
+    // taken as a signed 32-bit value, so the wait survives the counter's wrap.
     static void WaitMilliseconds(int nMilliseconds);
 
-    // While set, the hook receives each of Glide's waits instead of the spin, so that a test can
-    // see where the sprite stands at every pause. Pass null to spin again.
-    using WaitHook = void (*)(CSprite* pSprite, int nMilliseconds);
+    // While set, WaitMilliseconds hands each pause to the hook instead of spinning (after
+    // presenting), so that a test can see every pause of a glide and what the display shows
+    // then. Pass null to spin again.
+    using WaitHook = void (*)(int nMilliseconds);
     static void SetWaitHook(WaitHook hook);
 
     // The owner reads the geometry directly; it changes it only through the operations above,

@@ -73,14 +73,23 @@ TEST(DirtyQueueActive, AddDirtyRectReachesOnlyTheActiveWindow) {
 }
 
 TEST(DirtyQueueActive, DestroyingTheActiveWindowDetachesIt) {
+    CSpriteWnd active(FALSE);
+    g_pActiveSpriteWnd = &active;
+    {
+        CSpriteWnd other(FALSE);
+        other.m_sprites.Add(new CSprite);
+    }
+    EXPECT_EQ(g_pActiveSpriteWnd, &active);  // another window's end leaves the active one
     {
         CSpriteWnd wnd(FALSE);
         g_pActiveSpriteWnd = &wnd;
         wnd.m_sprites.Add(new CSprite);
+        CSpriteWnd::AddDirtyRect(CRect(1, 1, 2, 2));
     }
     EXPECT_EQ(g_pActiveSpriteWnd, nullptr);
     CSpriteWnd::AddDirtyRect(CRect(3, 3, 4, 4));  // must not reach the destroyed window
     CSpriteWnd::FlushDirtyRects();
+    EXPECT_TRUE(active.m_dirtyList.IsEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the refusal of an undefined destination; and the busy wait that paces it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,20 +18,24 @@ struct Pause {
     CPoint pos;
     int ms;
     bool queueEmpty;
-    COLORREF drawnAtCorner;  // the window's pixel under the sprite's first opaque pixel
+    std::uint32_t shownAtCorner;  // what the display shows under the sprite's first opaque pixel
 };
 std::vector<Pause> g_pauses;
 SpriteScene* g_scene = nullptr;
+CSprite* g_glider = nullptr;
 
-void RecordPause(CSprite* s, int ms) {
+void RecordPause(int ms) {
+    const CSprite* s = g_glider;
     const int x = s->m_ptPos.x + 1, y = s->m_ptPos.y;  // (1, 0) of every frame is opaque
     g_pauses.push_back({s->m_ptPos, ms, g_pActiveSpriteWnd->m_dirtyList.IsEmpty() != FALSE,
-                        g_scene->Drawn(x, y)});
+                        g_scene->Shown(x, y)});
 }
 
 std::vector<std::string> g_messages;
 int RecordMessage(const char* text, UINT type) {
-    g_messages.push_back(std::string(text) + (type == MB_OK ? " [OK]" : " [?]"));
+    // An OK button (the low four bits) and the framework's exclamation mark.
+    const bool okWithExclamation = (type & 0xF) == MB_OK && (type & MB_ICONMASK) == MB_ICONEXCLAMATION;
+    g_messages.push_back(std::string(text) + (okWithExclamation ? " [OK]" : " [?]"));
     return IDOK;
 }
 
@@ -43,6 +48,7 @@ protected:
         CSprite::SetWaitHook(RecordPause);
         AfxSetMessageBoxHook(RecordMessage);
         sprite = scene.AddSprite(0, 0, 0);
+        g_glider = sprite;
         scene.wnd->m_bSceneReady = TRUE;
         scene.wnd->ClearDirtyRects();
     }
@@ -50,6 +56,7 @@ protected:
         CSprite::SetWaitHook(nullptr);
         AfxSetMessageBoxHook(nullptr);
         g_scene = nullptr;
+        g_glider = nullptr;
     }
     std::vector<CPoint> Path() const {
         std::vector<CPoint> path;
@@ -96,7 +103,9 @@ TEST_F(Glide, VisitsEveryStepAndPausesAfterEach) {
     }
 }
 
-TEST_F(Glide, EachStepIsDrawnBeforeItsPause) {
+// The glide does not return to the message loop, so each step must be on the display, not only
+// in the window's pixels, when its pause begins.
+TEST_F(Glide, EachStepIsOnTheDisplayBeforeItsPause) {
     scene.PaintAll();  // the starting position is on the screen before the first pause
     sprite->SetDestination(40, 16);
     sprite->Glide(10);
@@ -104,8 +113,14 @@ TEST_F(Glide, EachStepIsDrawnBeforeItsPause) {
     // The sheet's frame 0 has colours 20 to 22; (1, 0) of a cell has colour 21.
     for (const Pause& p : g_pauses) {
         EXPECT_TRUE(p.queueEmpty);
-        EXPECT_EQ(p.drawnAtCorner, sprite_test::EntryColorref(21)) << p.pos.x << "," << p.pos.y;
+        EXPECT_EQ(p.shownAtCorner, sprite_test::EntryRgb(21)) << p.pos.x << "," << p.pos.y;
     }
+    // The final jump to the destination is drawn with no pause after it; the message loop
+    // presents it.
+    test_support::PumpMessages();
+    sprite_test::Expected e = scene.BackgroundOnly();
+    scene.Expect(e, *sprite, CRect(0, 0, 200, 150));
+    EXPECT_EQ(scene.ShownMismatches(e), 0);
 }
 
 TEST_F(Glide, SecondGlideGoesBackAndTogglesAgain) {

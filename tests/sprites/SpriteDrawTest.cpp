@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/afx/CPalette.h"
 #include "platform/afx/CRgn.h"
 #include "sprites/SpriteSceneFixture.h"
 
@@ -147,9 +148,15 @@ TEST_P(SpriteDraw, BorderLiesUnderTheFrameInFiveRings) {
     ghost.m_crBorderInner = RGB(255, 0, 0);
     ghost.m_crBorderMiddle = RGB(0, 0, 255);
     DrawOnWork(ghost, nullptr, CRect(0, 0, kW, kH));
-    // Along the left side, inwards from the inset edge at x = 52: outer (the palette's nearest to
-    // 255,251,247, white here), middle, inner, middle, outer; then the background.
-    const std::uint32_t row[] = {0xFFFFFF, 0x0000FF, 0xFF0000, 0x0000FF, 0xFFFFFF};
+    // Along the left side, inwards from the inset edge at x = 52: outer, middle, inner, middle,
+    // outer; then the background. The outer colour is the window palette's entry nearest to
+    // (255, 251, 247): the picture's white at 32 bits, the system's cream (255, 251, 240) at 8.
+    PALETTEENTRY nearest{};
+    CPalette* palette = scene.wnd->m_pPalette;
+    palette->GetPaletteEntries(palette->GetNearestPaletteIndex(RGB(255, 251, 247)), 1, &nearest);
+    const std::uint32_t outer = (std::uint32_t(nearest.peRed) << 16) | (nearest.peGreen << 8) | nearest.peBlue;
+    EXPECT_EQ(outer, GetParam() == 8 ? 0xFFFBF0u : 0xFFFFFFu);
+    const std::uint32_t row[] = {outer, 0x0000FF, 0xFF0000, 0x0000FF, outer};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(scene.Shown(52 + i, 70), row[i]) << i;
     EXPECT_EQ(scene.Shown(51, 70), scene.BackgroundOnly().Rgb(51, 70));
     EXPECT_EQ(scene.Shown(57, 70), scene.BackgroundOnly().Rgb(57, 70));
