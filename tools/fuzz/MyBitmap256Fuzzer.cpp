@@ -20,6 +20,7 @@
 #include "gfx/MyBitmap256.h"
 #include "platform/afx/AfxMessageBox.h"
 #include "platform/afx/CBitmap.h"
+#include "platform/afx/CClientDC.h"
 #include "platform/afx/CDC.h"
 #include "platform/afx/CWnd.h"
 #include "platform/win/WinUser.h"
