@@ -15,16 +15,6 @@ void Unavailable(const char* what) {
 
 }  // namespace
 
-BOOL CreatePreviewWindow(CWinApp&, CWnd*) {
-    Unavailable("the preview");
-    return FALSE;
-}
-
-BOOL CreateFullScreenWindow(CWinApp&) {
-    Unavailable("the full-screen saver");
-    return FALSE;
-}
-
 int RunSettingsDialogModal(CWnd*, SettingsValues&) {
     Unavailable("the settings dialog");
     return IDCANCEL;
