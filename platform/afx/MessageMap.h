@@ -2,6 +2,7 @@
 // map of the base class. A handler is reached through a small thunk that unpacks the message.
 #pragma once
 
+#include "platform/win/WinCtrl.h"  // notification codes (BN_CLICKED, EN_CHANGE)
 #include "platform/win/WinTypes.h"
 
 class CCmdTarget;
@@ -22,8 +23,6 @@ struct AFX_MSGMAP {
 };
 
 constexpr UINT CN_COMMAND = 0;
-constexpr UINT BN_CLICKED = 0;
-constexpr UINT EN_CHANGE = 0x0300;
 
 #define DECLARE_MESSAGE_MAP()                         \
 protected:                                            \
