@@ -17,11 +17,20 @@ mkdir -p "$build/corpus" "$build/artifacts"
 per_job=$(( (runs + jobs - 1) / jobs ))
 cd "$build"
 export ORVANDEL_BACKEND=headless
+# A small quarantine keeps each process's memory flat over millions of runs; the default one
+# holds back 256 MB of freed pictures per process.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
 if [ "$jobs" -le 1 ]; then
   exec ./mybitmap256_fuzzer -runs="$runs" -max_len=8192 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -artifact_prefix="$build/artifacts/" "$build/corpus" "$here/corpus"
 fi
-# Several processes, each with its share of the runs, sharing the working corpus.
-exec ./mybitmap256_fuzzer -runs="$per_job" -jobs="$jobs" -workers="$jobs" -max_len=8192 \
+# Several processes, each with its share of the runs, sharing the working corpus. Each job
+# writes fuzz-<n>.log; the total of executions is summed from their final lines.
+rm -f fuzz-*.log
+status=0
+./mybitmap256_fuzzer -runs="$per_job" -jobs="$jobs" -workers="$jobs" -max_len=8192 \
   -rss_limit_mb=2048 -malloc_limit_mb=1024 -artifact_prefix="$build/artifacts/" \
-  "$build/corpus" "$here/corpus"
+  "$build/corpus" "$here/corpus" || status=$?
+total=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' fuzz-*.log | awk '{ n += $1 } END { print n + 0 }')
+echo "executions: $total in $jobs jobs; artifacts: $(ls "$build/artifacts" | wc -l)"
+exit "$status"
