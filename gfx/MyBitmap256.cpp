@@ -76,9 +76,9 @@ void CMyBitmap256::ReleaseObjects() {
 
 std::uint64_t CMyBitmap256::PackedDibBytes(const BITMAPINFOHEADER& header) {
     if (header.biSize < kHeaderBytes || !SidesUsable(header)) return 0;
-    const std::uint64_t pixels = header.biSizeImage != 0
-                                     ? std::uint64_t(header.biSizeImage)
-                                     : gfx::DibRowBytes(header.biWidth) * std::uint64_t(header.biHeight);
+    const std::uint64_t pixels =
+        header.biSizeImage != 0 ? std::uint64_t(header.biSizeImage)
+                                : gfx::DibRowBytes(header.biWidth) * std::uint64_t(header.biHeight);
     return std::uint64_t(header.biSize) + kColorTableBytes + pixels;
 }
 
@@ -234,8 +234,8 @@ CPalette* CMyBitmap256::CreateIdentityPalette(BITMAPINFO* pInfo, CDC* pDC) {
     pLog->palNumEntries = kEntries;
     PALETTEENTRY* entries = pLog->palPalEntry;
 
-    const auto* table =
-        reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(pInfo) + pInfo->bmiHeader.biSize);
+    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(pInfo) +
+                                                         pInfo->bmiHeader.biSize);
     auto fromTable = [&](int i, BYTE flags) {
         entries[i].peRed = table[i].rgbRed;
         entries[i].peGreen = table[i].rgbGreen;
@@ -265,7 +265,8 @@ BOOL CMyBitmap256::FreeBitmap() {
     return TRUE;
 }
 
-BOOL CMyBitmap256::BltImage(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc, DWORD dwRop) {
+BOOL CMyBitmap256::BltImage(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc,
+                            DWORD dwRop) {
     if (!m_bLoaded) return FALSE;
     CPalette* pOldPalette = nullptr;
     if (m_pPalette != nullptr) {
@@ -282,7 +283,8 @@ BOOL CMyBitmap256::BltImage(CDC* pDC, int x, int y, int cx, int cy, int xSrc, in
     return TRUE;
 }
 
-BOOL CMyBitmap256::BltMask(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc, DWORD dwRop) {
+BOOL CMyBitmap256::BltMask(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc,
+                           DWORD dwRop) {
     if (!m_bLoaded || !m_bMask || m_pMask == nullptr) return FALSE;
     CPalette* pOldPalette = nullptr;
     if (m_pPalette != nullptr) {
@@ -299,7 +301,8 @@ BOOL CMyBitmap256::BltMask(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int
     return TRUE;
 }
 
-BOOL CMyBitmap256::Draw(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc, BOOL bMaskOnly) {
+BOOL CMyBitmap256::Draw(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc,
+                        BOOL bMaskOnly) {
     if (m_bMask && m_pMask != nullptr) {
         if (bMaskOnly) {
             BltMask(pDC, x, y, cx, cy, xSrc, ySrc, SRCAND);

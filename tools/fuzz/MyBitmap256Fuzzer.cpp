@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t w, h;
         std::memcpy(&w, data + 14 + 4, 4);
         std::memcpy(&h, data + 14 + 8, 4);
-        if (w > 0 && h > 0 && w <= 65535 && h <= 65535 && std::int64_t(w) * h > (std::int64_t(1) << 16))
+        if (w > 0 && h > 0 && w <= 65535 && h <= 65535 &&
+            std::int64_t(w) * h > (std::int64_t(1) << 16))
             return 0;
     }
     const std::uint8_t options = size > 6 ? data[6] : 0;
@@ -113,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loaded != bm.m_bLoaded) std::abort();
     if (loaded) {
         Exercise(bm, columns);
-        if (!bm.FreeBitmap() || bm.m_bLoaded || bm.m_pBitmap != nullptr || bm.m_pMask != nullptr) std::abort();
+        if (!bm.FreeBitmap() || bm.m_bLoaded || bm.m_pBitmap != nullptr || bm.m_pMask != nullptr)
+            std::abort();
     }
     return 0;
 }
