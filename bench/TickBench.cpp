@@ -1,7 +1,8 @@
 // One animation tick of the sprite engine: 40 craft on a 1920x1080 sprite window on the headless
 // screen, each moved and stepped to its next frame without flushing, then one flush that
 // composes and presents the dirty rectangles. The baseline, measured in the same run, copies the
-// same rectangles with memcpy row by row, background to work surface and work surface to screen.
+// same rectangles with memcpy row by row, background to work surface and work surface to screen,
+// interleaved with the ticks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,54 +104,87 @@ private:
     CSpriteWnd* m_wnd = nullptr;
 };
 
-// The memcpy baseline over recorded ticks' rectangles, 4 bytes a pixel; seconds per tick.
-double MemcpyBaselineSeconds(const std::vector<std::vector<RECT>>& ticks) {
-    std::vector<std::uint32_t> back(std::size_t(kWidth) * kHeight, 1), work(back.size()), screen(back.size());
-    auto copy = [](std::vector<std::uint32_t>& to, const std::vector<std::uint32_t>& from, const RECT& r) {
+// The C library's memcpy, called through a pointer: otherwise the compiler expands the row copy
+// inline into a string instruction that is several times slower than the library for rows of a
+// few hundred bytes, and the baseline would flatter the tick.
+void* (*volatile g_memcpy)(void*, const void*, std::size_t) = std::memcpy;
+
+// The baseline: the same rectangles copied row by row with memcpy, 4 bytes a pixel, once from a
+// background buffer to a work buffer and once from the work buffer to a screen buffer.
+class MemcpyBaseline {
+public:
+    MemcpyBaseline() : m_back(std::size_t(kWidth) * kHeight, 1), m_work(m_back.size()), m_screen(m_back.size()) {}
+
+    void Run(const std::vector<RECT>& rects) {
+        for (const RECT& r : rects) Copy(m_work, m_back, r);
+        for (const RECT& r : rects) Copy(m_screen, m_work, r);
+        benchmark::DoNotOptimize(m_screen.data());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    static void Copy(std::vector<std::uint32_t>& to, const std::vector<std::uint32_t>& from, const RECT& r) {
         const int left = std::max<int>(r.left, 0), right = std::min<int>(r.right, kWidth);
         const int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, kHeight);
         if (left >= right) return;
         for (int y = top; y < bottom; ++y) {
             const std::size_t row = std::size_t(y) * kWidth + left;
-            std::memcpy(&to[row], &from[row], std::size_t(right - left) * 4);
+            g_memcpy(&to[row], &from[row], std::size_t(right - left) * 4);
         }
-    };
-    const int repeats = 20;
-    const auto start = std::chrono::steady_clock::now();
-    for (int rep = 0; rep < repeats; ++rep)
-        for (const auto& tick : ticks) {
-            for (const RECT& r : tick) copy(work, back, r);
-            for (const RECT& r : tick) copy(screen, work, r);
-            benchmark::DoNotOptimize(screen.data());
-            benchmark::ClobberMemory();
-        }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / (double(repeats) * ticks.size());
+    }
+
+    std::vector<std::uint32_t> m_back, m_work, m_screen;
+};
+
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
 }
 
+// Each iteration times one tick and then the baseline over that tick's rectangles, so that both
+// run under the same conditions (cache, frequency, the machine's other load) and vs_memcpy
+// compares like with like. The reported time is the tick's alone.
 void RunTick(benchmark::State& state, bool toScreen) {
     TickScene scene;
-    // Record the rectangles of a run of ticks for the baseline; the tick's statistics stay the
-    // same afterwards (same craft, same speeds).
-    std::vector<std::vector<RECT>> recorded;
-    for (int i = 0; i < 500; ++i) {
+    MemcpyBaseline baseline;
+    // Settle the scene (bounces spread the craft) and warm the caches.
+    for (int i = 0; i < 200; ++i) {
         scene.Move();
-        recorded.push_back(scene.Queued());
+        const std::vector<RECT> rects = scene.Queued();
         CSpriteWnd::FlushDirtyRects();
         if (toScreen) TickScene::PumpPlatform();
+        baseline.Run(rects);
     }
-    const double baseline = MemcpyBaselineSeconds(recorded);
 
-    const auto start = std::chrono::steady_clock::now();
+    double tickSeconds = 0, baselineSeconds = 0, pixels = 0, rectCount = 0;
     for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point t0 = Clock::now();
         scene.Move();
+        const Clock::time_point t1 = Clock::now();
+        const std::vector<RECT> rects = scene.Queued();  // not part of the tick
+        const Clock::time_point t2 = Clock::now();
         CSpriteWnd::FlushDirtyRects();
         if (toScreen) TickScene::PumpPlatform();
+        const Clock::time_point t3 = Clock::now();
+        baseline.Run(rects);
+        const Clock::time_point t4 = Clock::now();
+
+        const double tick = Seconds(t0, t1) + Seconds(t2, t3);
+        state.SetIterationTime(tick);
+        tickSeconds += tick;
+        baselineSeconds += Seconds(t3, t4);
+        for (const RECT& r : rects) {
+            rectCount += 1;
+            const int w = std::min<int>(r.right, kWidth) - std::max<int>(r.left, 0);
+            const int h = std::min<int>(r.bottom, kHeight) - std::max<int>(r.top, 0);
+            if (w > 0 && h > 0) pixels += double(w) * h;
+        }
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const double perTick = elapsed.count() / double(state.iterations());
-    state.counters["baseline_us"] = baseline * 1e6;
-    state.counters["vs_memcpy"] = perTick / baseline;
+    const double n = double(state.iterations());
+    state.counters["baseline_us"] = baselineSeconds / n * 1e6;
+    state.counters["dirty_px"] = pixels / n;
+    state.counters["rects"] = rectCount / n;
+    state.counters["vs_memcpy"] = tickSeconds / baselineSeconds;
 }
 
 // Compose and present into the window's pixels (the program's own work in a tick).
@@ -158,7 +192,7 @@ void BM_Tick40Craft(benchmark::State& state) { RunTick(state, false); }
 // The same plus the platform's hand-over of the presented rectangles to the headless screen.
 void BM_Tick40CraftToScreen(benchmark::State& state) { RunTick(state, true); }
 
-BENCHMARK(BM_Tick40Craft)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Tick40CraftToScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick40Craft)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick40CraftToScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
