@@ -7,6 +7,7 @@
 #include "gfx/ColorMatch.h"
 #include "gfx/Display.h"
 #include "platform/win/GdiHandleTable.h"
+#include "platform/win/FontObject.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
@@ -188,6 +189,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         case ObjectKind::Brush:
             return Swap(dc->brush, object);
         case ObjectKind::Font:
+            // A context starts with the default font, made on first need so that contexts
+            // which never draw text never load a font.
+            if (!dc->font) {
+                dc->font = win::text::DefaultFont();
+                Hold(dc->font);
+            }
             return Swap(dc->font, object);
         case ObjectKind::Region:
             return reinterpret_cast<HGDIOBJ>(

@@ -339,6 +339,16 @@ TEST_F(RegistryStoreTest, AWriterKilledAtRandomMomentsLeavesAWholeFile) {
             WriteForever(folder.StorePath());
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        if (round % 10 == 9) {
+            // Every tenth writer is given time to finish a save first, so that progress does
+            // not depend on how busy the machine is.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (std::chrono::steady_clock::now() < deadline) {
+                const std::optional<RegistryValue> seen = Query(store, kSettings, "Counter");
+                if (seen && AsDword(*seen) > last) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
