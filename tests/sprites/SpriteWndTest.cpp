@@ -2,6 +2,8 @@
 // presenting only what was queued, and painting everything.
 #include <gtest/gtest.h>
 
+#include "platform/afx/CWinApp.h"
+#include "platform/win/WinUser.h"
 #include "sprites/SpriteSceneFixture.h"
 
 namespace {
@@ -142,5 +144,93 @@ TEST_P(SpriteWndDepth, MoveWithFlushDrawsEveryQueuedChange) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, SpriteWndDepth, ::testing::Values(8, 32),
                          [](const ::testing::TestParamInfo<int>& info) { return "Depth" + std::to_string(info.param); });
+
+}  // namespace
+
+namespace {
+
+// What CreateSpriteWnd registered and made, read back from the platform.
+struct Created {
+    WNDCLASS wc{};
+    CString className;
+    CRect window, back, work;
+    bool nativeBlankCursor = false;
+};
+
+Created Inspect(CSpriteWnd& wnd, backend::HeadlessBackend& screen) {
+    Created c;
+    c.className = g_lpszSpriteWndClass;
+    EXPECT_TRUE(::GetClassInfo(AfxGetInstanceHandle(), g_lpszSpriteWndClass, &c.wc));
+    char name[256] = {};
+    ::GetClassName(wnd.m_hWnd, name, sizeof name);
+    EXPECT_EQ(CString(name), g_lpszSpriteWndClass);
+    wnd.GetWindowRect(&c.window);
+    wnd.m_dcBack.GetClipBox(&c.back);
+    wnd.m_dcWork.GetClipBox(&c.work);
+    if (!(wnd.GetStyle() & WS_CHILD)) c.nativeBlankCursor = screen.Window(screen.WindowIds().back())->blankCursor;
+    return c;
+}
+
+// The first creation in the process fixes the class, and so the pointer, for every later one.
+class SpriteWndCreate : public ::testing::Test {
+protected:
+    void SetUp() override { g_lpszSpriteWndClass.Empty(); }
+    void TearDown() override { g_lpszSpriteWndClass.Empty(); }
+    test_support::HeadlessScreen screen{640, 480};
+};
+
+TEST_F(SpriteWndCreate, TopLevelFirstRegistersTheBlankCursorForEveryLaterWindow) {
+    CSpriteWnd top(FALSE);
+    ASSERT_TRUE(top.CreateSpriteWnd(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, CRect(10, 20, 170, 140), nullptr));
+    const Created c = Inspect(top, screen.backend());
+    const HCURSOR blank = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(132));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(c.wc.hCursor, blank);
+    EXPECT_EQ(c.wc.style, UINT(CS_HREDRAW | CS_VREDRAW));
+    EXPECT_EQ(c.wc.hbrBackground, nullptr);
+    EXPECT_EQ(c.wc.hIcon, nullptr);
+    EXPECT_TRUE(c.nativeBlankCursor);  // the pointer is invisible over the saver
+    EXPECT_EQ(c.window, CRect(10, 20, 170, 140));
+    EXPECT_EQ(top.GetStyle() & (WS_POPUP | WS_VISIBLE), DWORD(WS_POPUP | WS_VISIBLE));
+    // Both surfaces have the window's size.
+    EXPECT_EQ(c.back, CRect(0, 0, 160, 120));
+    EXPECT_EQ(c.work, CRect(0, 0, 160, 120));
+
+    // A later child window is of the same class, so it keeps the blank cursor.
+    CSpriteWnd child(FALSE);
+    ASSERT_TRUE(child.CreateSpriteWnd(0, WS_CHILD | WS_VISIBLE, CRect(5, 6, 55, 46), &top));
+    const Created later = Inspect(child, screen.backend());
+    EXPECT_EQ(later.className, c.className);
+    EXPECT_EQ(later.wc.hCursor, blank);
+    EXPECT_EQ(child.GetParent(), &top);
+    EXPECT_EQ(later.back, CRect(0, 0, 50, 40));
+    child.DestroyWindow();
+    top.DestroyWindow();
+}
+
+TEST_F(SpriteWndCreate, ChildFirstRegistersNoCursorForEveryLaterWindow) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
+                                nullptr, nullptr));
+    CRect client;
+    parent.GetClientRect(&client);
+    CSpriteWnd child(FALSE);
+    ASSERT_TRUE(child.CreateSpriteWnd(0, WS_CHILD | WS_VISIBLE, client, &parent));
+    const Created c = Inspect(child, screen.backend());
+    EXPECT_EQ(c.wc.hCursor, nullptr);  // a child sets no pointer shape of its own
+    EXPECT_EQ(c.wc.style, UINT(CS_HREDRAW | CS_VREDRAW));
+    EXPECT_EQ(child.GetParent(), &parent);
+    EXPECT_EQ(c.back, CRect(0, 0, client.Width(), client.Height()));
+
+    CSpriteWnd top(FALSE);
+    ASSERT_TRUE(top.CreateSpriteWnd(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, CRect(0, 0, 64, 48), nullptr));
+    const Created later = Inspect(top, screen.backend());
+    EXPECT_EQ(later.className, c.className);
+    EXPECT_EQ(later.wc.hCursor, nullptr);
+    EXPECT_FALSE(later.nativeBlankCursor);
+    top.DestroyWindow();
+    child.DestroyWindow();
+    parent.DestroyWindow();
+}
 
 }  // namespace
