@@ -70,8 +70,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("ORVANDEL_BACKEND", "headless", 1);
     g_screen = new test_support::HeadlessScreen(320, 240);
     AfxSetMessageBoxHook(&IgnoreMessage);
-    char pattern[] = "/tmp/mybitmap256-fuzz-XXXXXX";
-    const int fd = mkstemp(pattern);
+    // The input is rewritten for every run; in memory-backed /dev/shm that costs no disk
+    // writeback, which on a disk file system would stall the runs of every parallel job.
+    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(folder) + "/mybitmap256-fuzz-XXXXXX";
+    const int fd = mkstemp(pattern.data());
     if (fd < 0) std::abort();
     close(fd);
     g_filePath = pattern;
