@@ -1,5 +1,6 @@
 #include "sprites/Sprite.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -109,8 +110,12 @@ BOOL CSprite::SetBitmap(CMyBitmap256* pBitmap, BOOL bMaskOnly) {
 
 void CSprite::Draw(CDC* pDC, CDC* pSrcDC, const RECT* pClip) {
     if (pSrcDC == nullptr) pSrcDC = pDC;
-    CRect rc;
-    if (!m_bHasBitmap || !m_bVisible || !rc.IntersectRect(&m_rect, pClip)) return;
+    if (!m_bHasBitmap || !m_bVisible) return;
+    // The intersection with the clip, computed inline: composition calls this for every sprite
+    // and every dirty rectangle, and most sprites lie outside most rectangles.
+    const CRect rc(std::max(m_rect.left, pClip->left), std::max(m_rect.top, pClip->top),
+                   std::min(m_rect.right, pClip->right), std::min(m_rect.bottom, pClip->bottom));
+    if (rc.left >= rc.right || rc.top >= rc.bottom) return;
     const int w = rc.Width();
     const int h = rc.Height();
     const int sx = (m_nFrame % m_sizeGrid.cx) * m_size.cx + (rc.left - m_rect.left);
