@@ -35,7 +35,8 @@ public:
             m_sheets[i].m_grid = CSize(8, 1);
         }
         m_wnd = new CSpriteWnd(FALSE);
-        m_wnd->CreateSpriteWnd(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), nullptr);
+        m_wnd->CreateSpriteWnd(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
+                               nullptr);
         g_pActiveSpriteWnd = m_wnd;
         m_wnd->m_pPalette = m_sheets[0].m_pPalette;
         for (CDC* dc : {&m_wnd->m_dcBack, &m_wnd->m_dcWork}) {
@@ -45,12 +46,15 @@ public:
         m_wnd->m_dcBack.PatBlt(0, 0, kWidth, kHeight, BLACKNESS);
 
         std::mt19937 random(1234);
-        auto range = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        auto range = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(random);
+        };
         for (int i = 0; i < kCraft; ++i) {
             auto* craft = new CSprite;
             craft->SetBitmap(&m_sheets[range(0, 3)], FALSE);
             craft->SetFrame(range(0, 7), FALSE);
-            craft->MoveTo(range(0, kWidth - craft->m_size.cx), range(0, kHeight - craft->m_size.cy), FALSE);
+            craft->MoveTo(range(0, kWidth - craft->m_size.cx), range(0, kHeight - craft->m_size.cy),
+                          FALSE);
             int vx = 0, vy = 0;
             while (vx == 0 && vy == 0) {
                 vx = range(-3, 3);
@@ -113,7 +117,10 @@ void* (*volatile g_memcpy)(void*, const void*, std::size_t) = std::memcpy;
 // background buffer to a work buffer and once from the work buffer to a screen buffer.
 class MemcpyBaseline {
 public:
-    MemcpyBaseline() : m_back(std::size_t(kWidth) * kHeight, 1), m_work(m_back.size()), m_screen(m_back.size()) {}
+    MemcpyBaseline()
+        : m_back(std::size_t(kWidth) * kHeight, 1),
+          m_work(m_back.size()),
+          m_screen(m_back.size()) {}
 
     void Run(const std::vector<RECT>& rects) {
         for (const RECT& r : rects) Copy(m_work, m_back, r);
@@ -123,7 +130,8 @@ public:
     }
 
 private:
-    static void Copy(std::vector<std::uint32_t>& to, const std::vector<std::uint32_t>& from, const RECT& r) {
+    static void Copy(std::vector<std::uint32_t>& to, const std::vector<std::uint32_t>& from,
+                     const RECT& r) {
         const int left = std::max<int>(r.left, 0), right = std::min<int>(r.right, kWidth);
         const int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, kHeight);
         if (left >= right) return;
@@ -136,7 +144,8 @@ private:
     std::vector<std::uint32_t> m_back, m_work, m_screen;
 };
 
-double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+double Seconds(std::chrono::steady_clock::time_point from,
+               std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 

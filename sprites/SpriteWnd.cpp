@@ -17,9 +17,9 @@ constexpr UINT kBlankCursorResource = 132;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSpriteWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_PAINT()
-    ON_WM_TIMER()
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CSpriteWnd::CSpriteWnd(BOOL bAutoDelete) : m_bAutoDelete(bAutoDelete) {}
@@ -36,10 +36,10 @@ BOOL CSpriteWnd::CreateSpriteWnd(DWORD dwExStyle, DWORD dwStyle, const RECT& rec
                                  CWnd* pParentWnd) {
     if (g_lpszSpriteWndClass.IsEmpty()) {
         // A child window leaves the pointer to its parent; a top-level one hides it.
-        HCURSOR cursor = pParentWnd != nullptr
-                             ? nullptr
-                             : ::LoadCursor(AfxGetResourceHandle(),
-                                            MAKEINTRESOURCE(kBlankCursorResource));
+        HCURSOR cursor =
+            pParentWnd != nullptr
+                ? nullptr
+                : ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kBlankCursorResource));
         g_lpszSpriteWndClass =
             AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, cursor, nullptr, nullptr);
     }
@@ -116,7 +116,8 @@ void CSpriteWnd::ClearDirtyRects() {
 }
 
 void CSpriteWnd::AddDirtyRect(const RECT* pRect) {
-    if (g_pActiveSpriteWnd != nullptr && pRect != nullptr) g_pActiveSpriteWnd->QueueDirtyRect(*pRect);
+    if (g_pActiveSpriteWnd != nullptr && pRect != nullptr)
+        g_pActiveSpriteWnd->QueueDirtyRect(*pRect);
 }
 
 void CSpriteWnd::FlushDirtyRects() {

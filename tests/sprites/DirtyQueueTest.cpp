@@ -35,9 +35,14 @@ TEST_P(DirtyQueue, MergesOnlyIntoTheHead) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirtyQueue,
     ::testing::Values(
-        QueueCase{"OverlapGrowsTheHead", {CRect(0, 0, 10, 10), CRect(5, 5, 15, 15)}, {CRect(0, 0, 15, 15)}},
-        QueueCase{"OnePixelShared", {CRect(0, 0, 10, 10), CRect(9, 9, 20, 20)}, {CRect(0, 0, 20, 20)}},
-        QueueCase{"ContainedLeavesTheHead", {CRect(0, 0, 10, 10), CRect(2, 2, 3, 3)}, {CRect(0, 0, 10, 10)}},
+        QueueCase{"OverlapGrowsTheHead",
+                  {CRect(0, 0, 10, 10), CRect(5, 5, 15, 15)},
+                  {CRect(0, 0, 15, 15)}},
+        QueueCase{
+            "OnePixelShared", {CRect(0, 0, 10, 10), CRect(9, 9, 20, 20)}, {CRect(0, 0, 20, 20)}},
+        QueueCase{"ContainedLeavesTheHead",
+                  {CRect(0, 0, 10, 10), CRect(2, 2, 3, 3)},
+                  {CRect(0, 0, 10, 10)}},
         QueueCase{"TouchingHorizontallyIsNotMerged",
                   {CRect(0, 0, 10, 10), CRect(10, 0, 20, 10)},
                   {CRect(10, 0, 20, 10), CRect(0, 0, 10, 10)}},

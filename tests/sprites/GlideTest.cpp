@@ -27,14 +27,15 @@ CSprite* g_glider = nullptr;
 void RecordPause(int ms) {
     const CSprite* s = g_glider;
     const int x = s->m_ptPos.x + 1, y = s->m_ptPos.y;  // (1, 0) of every frame is opaque
-    g_pauses.push_back({s->m_ptPos, ms, g_pActiveSpriteWnd->m_dirtyList.IsEmpty() != FALSE,
-                        g_scene->Shown(x, y)});
+    g_pauses.push_back(
+        {s->m_ptPos, ms, g_pActiveSpriteWnd->m_dirtyList.IsEmpty() != FALSE, g_scene->Shown(x, y)});
 }
 
 std::vector<std::string> g_messages;
 int RecordMessage(const char* text, UINT type) {
     // An OK button (the low four bits) and the framework's exclamation mark.
-    const bool okWithExclamation = (type & 0xF) == MB_OK && (type & MB_ICONMASK) == MB_ICONEXCLAMATION;
+    const bool okWithExclamation =
+        (type & 0xF) == MB_OK && (type & MB_ICONMASK) == MB_ICONEXCLAMATION;
     g_messages.push_back(std::string(text) + (okWithExclamation ? " [OK]" : " [?]"));
     return IDOK;
 }
@@ -77,10 +78,18 @@ TEST_F(Glide, VisitsEveryStepAndPausesAfterEach) {
     };
     const Case cases[] = {
         {"horizontal axis longer", {0, 0}, {10, 4}, 3, {{0, 0}, {3, 1}, {6, 2}, {9, 3}}},
-        {"negative, truncated toward zero", {0, 0}, {-10, -4}, 3, {{0, 0}, {-3, -1}, {-6, -2}, {-9, -3}}},
+        {"negative, truncated toward zero",
+         {0, 0},
+         {-10, -4},
+         3,
+         {{0, 0}, {-3, -1}, {-6, -2}, {-9, -3}}},
         {"back from elsewhere", {20, 20}, {10, 16}, 3, {{20, 20}, {17, 19}, {14, 18}, {11, 17}}},
         {"vertical axis longer", {0, 0}, {4, 10}, 3, {{0, 0}, {1, 3}, {2, 6}, {3, 9}}},
-        {"equal magnitudes take the horizontal", {5, 5}, {8, 2}, 1, {{5, 5}, {6, 4}, {7, 3}, {8, 2}}},
+        {"equal magnitudes take the horizontal",
+         {5, 5},
+         {8, 2},
+         1,
+         {{5, 5}, {6, 4}, {7, 3}, {8, 2}}},
         {"step longer than the way", {0, 0}, {10, 0}, 50, {{0, 0}}},
         {"step exactly the way", {0, 0}, {6, 3}, 6, {{0, 0}, {6, 3}}},
         {"lowest defined destination", {0, 0}, {-100, -100}, 40, {{0, 0}, {-40, -40}, {-80, -80}}},
@@ -130,7 +139,8 @@ TEST_F(Glide, SecondGlideGoesBackAndTogglesAgain) {
     EXPECT_EQ(sprite->m_ptPos, CPoint(0, 0));
     EXPECT_EQ(sprite->GetDestination(), CPoint(10, 4));
     EXPECT_FALSE(sprite->GetGlideToggle());
-    EXPECT_EQ(Path(), (std::vector<CPoint>{{0, 0}, {3, 1}, {6, 2}, {9, 3}, {10, 4}, {7, 3}, {4, 2}, {1, 1}}));
+    EXPECT_EQ(Path(), (std::vector<CPoint>{
+                          {0, 0}, {3, 1}, {6, 2}, {9, 3}, {10, 4}, {7, 3}, {4, 2}, {1, 1}}));
 }
 
 TEST_F(Glide, StepBelowOneIsTakenAsOne) {
@@ -139,7 +149,8 @@ TEST_F(Glide, StepBelowOneIsTakenAsOne) {
         sprite->SetDestination(5, 2);
         g_pauses.clear();
         sprite->Glide(step);
-        EXPECT_EQ(Path(), (std::vector<CPoint>{{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}})) << step;
+        EXPECT_EQ(Path(), (std::vector<CPoint>{{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}}))
+            << step;
     }
 }
 
@@ -154,7 +165,8 @@ TEST_F(Glide, UndefinedDestinationShowsTheMessageAndChangesNothing) {
         sprite->Glide(3);
         EXPECT_EQ(sprite->GetDestination(), d);
     }
-    EXPECT_EQ(g_messages, std::vector<std::string>(4, "Error - destination is out of range/undefined [OK]"));
+    EXPECT_EQ(g_messages,
+              std::vector<std::string>(4, "Error - destination is out of range/undefined [OK]"));
     EXPECT_TRUE(g_pauses.empty());
     EXPECT_EQ(sprite->m_ptPos, CPoint(7, 8));
     EXPECT_FALSE(sprite->GetGlideToggle());

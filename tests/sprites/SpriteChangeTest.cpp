@@ -26,7 +26,8 @@ std::vector<CRect> Queue(const CSpriteWnd& wnd) {
 
 std::string Str(const std::vector<CRect>& rects) {
     std::ostringstream s;
-    for (const CRect& r : rects) s << '(' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << ')';
+    for (const CRect& r : rects)
+        s << '(' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom << ')';
     return s.str();
 }
 
@@ -93,11 +94,9 @@ TEST_F(SpriteChange, SetBitmapDerivesFramesSizeAndRectangle) {
         int frames, cx, cy;
     };
     const Case cases[] = {
-        {800, 60, 8, 1, 8, 100, 60},
-        {960, 40, 8, 1, 8, 120, 40},
+        {800, 60, 8, 1, 8, 100, 60}, {960, 40, 8, 1, 8, 120, 40},
         {805, 60, 8, 1, 8, 100, 60},  // the remainder belongs to no frame
-        {90, 41, 3, 2, 6, 30, 20},
-        {30, 20, 1, 1, 1, 30, 20},
+        {90, 41, 3, 2, 6, 30, 20},   {30, 20, 1, 1, 1, 30, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -118,7 +117,8 @@ TEST_F(SpriteChange, SetBitmapDerivesFramesSizeAndRectangle) {
         EXPECT_FALSE(s.m_bOwnsBitmap);
         // The empty old rectangle is not (0,0,0,0), so it is queued; it shares no pixel with
         // the new one.
-        EXPECT_EQ(Queue(wnd), (std::vector<CRect>{CRect(10, 20, 10 + c.cx, 20 + c.cy), CRect(10, 20, 10, 20)}));
+        EXPECT_EQ(Queue(wnd),
+                  (std::vector<CRect>{CRect(10, 20, 10 + c.cx, 20 + c.cy), CRect(10, 20, 10, 20)}));
         wnd.ClearDirtyRects();
     }
 }
@@ -166,17 +166,18 @@ TEST_F(SpriteChange, GeometryOperationsReportOldThenNewUnlessNothingChanges) {
         const char* queued;
     };
     const Step steps[] = {
-        {"small move merges into the old rectangle", [&] { s.MoveTo(5, 0, FALSE); }, CRect(5, 0, 105, 60),
-         "(0,0,105,60)"},
-        {"far move queues both", [&] { s.MoveTo(CPoint(300, 200), FALSE); }, CRect(300, 200, 400, 260),
-         "(300,200,400,260)(5,0,105,60)"},
-        {"resize keeps the corner", [&] { s.SetSize(CSize(10, 20), FALSE); }, CRect(300, 200, 310, 220),
-         "(300,200,400,260)"},
-        {"rect from point and size", [&] { s.SetRect(CPoint(5, 6), CSize(10, 20), FALSE); }, CRect(5, 6, 15, 26),
-         "(5,6,15,26)(300,200,310,220)"},
-        {"rect from coordinates", [&] { s.SetRect(5, 6, 15, 27, FALSE); }, CRect(5, 6, 15, 27), "(5,6,15,27)"},
-        {"rect from a rectangle", [&] { s.SetRect(CRect(-20, -30, 0, 0), FALSE); }, CRect(-20, -30, 0, 0),
-         "(-20,-30,0,0)(5,6,15,27)"},
+        {"small move merges into the old rectangle", [&] { s.MoveTo(5, 0, FALSE); },
+         CRect(5, 0, 105, 60), "(0,0,105,60)"},
+        {"far move queues both", [&] { s.MoveTo(CPoint(300, 200), FALSE); },
+         CRect(300, 200, 400, 260), "(300,200,400,260)(5,0,105,60)"},
+        {"resize keeps the corner", [&] { s.SetSize(CSize(10, 20), FALSE); },
+         CRect(300, 200, 310, 220), "(300,200,400,260)"},
+        {"rect from point and size", [&] { s.SetRect(CPoint(5, 6), CSize(10, 20), FALSE); },
+         CRect(5, 6, 15, 26), "(5,6,15,26)(300,200,310,220)"},
+        {"rect from coordinates", [&] { s.SetRect(5, 6, 15, 27, FALSE); }, CRect(5, 6, 15, 27),
+         "(5,6,15,27)"},
+        {"rect from a rectangle", [&] { s.SetRect(CRect(-20, -30, 0, 0), FALSE); },
+         CRect(-20, -30, 0, 0), "(-20,-30,0,0)(5,6,15,27)"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -217,7 +218,8 @@ TEST_F(SpriteChange, NextFrameWrapsInBothDirections) {
         BOOL forward;
         int from, to;
     };
-    const Case cases[] = {{TRUE, 0, 1}, {TRUE, 6, 7}, {TRUE, 7, 0}, {FALSE, 7, 6}, {FALSE, 1, 0}, {FALSE, 0, 7}};
+    const Case cases[] = {{TRUE, 0, 1},  {TRUE, 6, 7},  {TRUE, 7, 0},
+                          {FALSE, 7, 6}, {FALSE, 1, 0}, {FALSE, 0, 7}};
     for (const Case& c : cases) {
         s.SetForward(c.forward);
         s.SetFrame(c.from, FALSE);
@@ -281,7 +283,9 @@ TEST_F(SpriteChange, WithoutActiveWindowChangesAreQueuedNowhere) {
 
 TEST_F(SpriteChange, HitTestsNeedForceUntilActiveAndUseTheFrameCell) {
     // A 4x1 sheet of 10x6 frames in which pixel column 0 of each frame is transparent.
-    const auto pixels = [](int x, int) -> std::uint8_t { return x % 10 == 0 ? sprite_test::kTransparent : 50; };
+    const auto pixels = [](int x, int) -> std::uint8_t {
+        return x % 10 == 0 ? sprite_test::kTransparent : 50;
+    };
     sprite_test::PackedDib dib(40, 6, pixels);
     test_support::HeadlessScreen screen;
     CMyBitmap256 bitmap;
@@ -319,7 +323,8 @@ int RecordMessage(const char* text, UINT) {
 
 TEST_F(SpriteChange, LoadBitmapFileOwnsItsSheetEvenWhenTheFileIsMissing) {
     test_support::HeadlessScreen screen;
-    sprite_test::PackedDib dib(80, 10, [](int x, int y) { return std::uint8_t(x == y ? 255 : 30); });
+    sprite_test::PackedDib dib(80, 10,
+                               [](int x, int y) { return std::uint8_t(x == y ? 255 : 30); });
     const std::string path = ::testing::TempDir() + "sprite_sheet.bmp";
     {
         std::FILE* f = std::fopen(path.c_str(), "wb");

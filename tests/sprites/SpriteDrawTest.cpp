@@ -154,7 +154,8 @@ TEST_P(SpriteDraw, BorderLiesUnderTheFrameInFiveRings) {
     PALETTEENTRY nearest{};
     CPalette* palette = scene.wnd->m_pPalette;
     palette->GetPaletteEntries(palette->GetNearestPaletteIndex(RGB(255, 251, 247)), 1, &nearest);
-    const std::uint32_t outer = (std::uint32_t(nearest.peRed) << 16) | (nearest.peGreen << 8) | nearest.peBlue;
+    const std::uint32_t outer =
+        (std::uint32_t(nearest.peRed) << 16) | (nearest.peGreen << 8) | nearest.peBlue;
     EXPECT_EQ(outer, GetParam() == 8 ? 0xFFFBF0u : 0xFFFFFFu);
     const std::uint32_t row[] = {outer, 0x0000FF, 0xFF0000, 0x0000FF, outer};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(scene.Shown(52 + i, 70), row[i]) << i;
@@ -169,6 +170,8 @@ TEST_P(SpriteDraw, BorderLiesUnderTheFrameInFiveRings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SpriteDraw, ::testing::Values(8, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Depth" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Depth" + std::to_string(info.param);
+                         });
 
 }  // namespace

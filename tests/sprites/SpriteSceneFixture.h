@@ -11,8 +11,8 @@
 #include "gfx/MyBitmap256.h"
 #include "platform/win/WinGdi.h"
 #include "sprites/Sprite.h"
-#include "sprites/SpriteWnd.h"
 #include "sprites/SpriteTestSheet.h"
+#include "sprites/SpriteWnd.h"
 #include "support/TestSupport.h"
 
 namespace sprite_test {
@@ -20,7 +20,8 @@ namespace sprite_test {
 // Cells of cellW x cellH in a grid of cols x rows; frame k is filled with colours 20 + 10k to
 // 22 + 10k and pierced by a diagonal pattern of transparent pixels. Pixels beyond the grid have
 // colour 200, so that reading outside a cell shows.
-inline std::function<std::uint8_t(int, int)> SheetPattern(int cellW, int cellH, int cols, int rows) {
+inline std::function<std::uint8_t(int, int)> SheetPattern(int cellW, int cellH, int cols,
+                                                          int rows) {
     return [=](int x, int y) -> std::uint8_t {
         if (x >= cellW * cols || y >= cellH * rows) return 200;
         const int frame = (y / cellH) * cols + x / cellW;
@@ -30,7 +31,9 @@ inline std::function<std::uint8_t(int, int)> SheetPattern(int cellW, int cellH, 
     };
 }
 
-inline std::uint8_t BackgroundPattern(int x, int y) { return std::uint8_t(120 + (x / 7 + y / 5) % 20); }
+inline std::uint8_t BackgroundPattern(int x, int y) {
+    return std::uint8_t(120 + (x / 7 + y / 5) % 20);
+}
 
 class SpriteScene {
 public:
@@ -38,7 +41,9 @@ public:
     // loads the sheet (with a mask) and the background, and paints the background into the
     // background surface. The window's palette is the sheet's, as in the saver.
     SpriteScene(int depth, int width, int height, int sheetW, int sheetH, CSize grid)
-        : m_width(width), m_height(height), m_sheetPixels(SheetPattern(sheetW / grid.cx, sheetH / grid.cy, grid.cx, grid.cy)) {
+        : m_width(width),
+          m_height(height),
+          m_sheetPixels(SheetPattern(sheetW / grid.cx, sheetH / grid.cy, grid.cx, grid.cy)) {
         gfx::Display::Reset(depth);
         m_screen = std::make_unique<test_support::HeadlessScreen>(640, 480);
 
@@ -50,7 +55,8 @@ public:
         EXPECT_TRUE(backBitmap.CreateFromDIB(back.info(), back.size()));
 
         wnd = new CSpriteWnd(FALSE);
-        EXPECT_TRUE(wnd->CreateSpriteWnd(0, WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr));
+        EXPECT_TRUE(
+            wnd->CreateSpriteWnd(0, WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr));
         g_pActiveSpriteWnd = wnd;
         wnd->m_pPalette = sheetBitmap.m_pPalette;
         wnd->m_dcBack.SelectPalette(wnd->m_pPalette, FALSE);
@@ -86,10 +92,13 @@ public:
     void Expect(Expected& e, const CSprite& s, const RECT& clip, bool silhouette = false) const {
         const int cellX = (s.m_nFrame % s.m_sizeGrid.cx) * s.m_size.cx;
         const int cellY = (s.m_nFrame / s.m_sizeGrid.cx) * s.m_size.cy;
-        e.Sprite(s.m_ptPos.x, s.m_ptPos.y, s.m_size.cx, s.m_size.cy, cellX, cellY, m_sheetPixels, clip, silhouette);
+        e.Sprite(s.m_ptPos.x, s.m_ptPos.y, s.m_size.cx, s.m_size.cy, cellX, cellY, m_sheetPixels,
+                 clip, silhouette);
     }
 
-    std::uint32_t Shown(int x, int y) const { return m_screen->backend().ShownPixel(nativeId, x, y); }
+    std::uint32_t Shown(int x, int y) const {
+        return m_screen->backend().ShownPixel(nativeId, x, y);
+    }
     // What the program has drawn into the window, before the platform presents it.
     COLORREF Drawn(int x, int y) const {
         HDC dc = ::GetDC(wnd->m_hWnd);
@@ -104,8 +113,8 @@ public:
         for (int y = 0; y < m_height; ++y)
             for (int x = 0; x < m_width; ++x)
                 if (Shown(x, y) != e.Rgb(x, y) && bad++ == 0)
-                    ADD_FAILURE() << "first mismatch at (" << x << ", " << y << "): shown " << std::hex
-                                  << Shown(x, y) << ", expected " << e.Rgb(x, y);
+                    ADD_FAILURE() << "first mismatch at (" << x << ", " << y << "): shown "
+                                  << std::hex << Shown(x, y) << ", expected " << e.Rgb(x, y);
         return bad;
     }
 

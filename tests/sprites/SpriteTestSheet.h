@@ -98,7 +98,9 @@ public:
                     m_index[std::size_t(y) * m_width + x] = index;
     }
 
-    std::uint32_t Rgb(int x, int y) const { return EntryRgb(m_index[std::size_t(y) * m_width + x]); }
+    std::uint32_t Rgb(int x, int y) const {
+        return EntryRgb(m_index[std::size_t(y) * m_width + x]);
+    }
     int width() const { return m_width; }
     int height() const { return m_height; }
 

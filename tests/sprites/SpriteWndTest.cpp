@@ -20,7 +20,7 @@ protected:
 
 TEST_P(SpriteWndDepth, PaintComposesBackgroundAndSpritesInIndexOrder) {
     CSprite* low = scene.AddSprite(30, 25, 2);
-    CSprite* high = scene.AddSprite(38, 29, 1);  // overlaps and covers the first
+    CSprite* high = scene.AddSprite(38, 29, 1);      // overlaps and covers the first
     CSprite* edge = scene.AddSprite(kW - 7, -5, 3);  // partly outside the window
     scene.AddSprite(100, 100, 0, TRUE);              // silhouette
     scene.wnd->m_bSceneReady = TRUE;
@@ -63,10 +63,12 @@ TEST_P(SpriteWndDepth, ComposeIsLimitedToItsRectangleAndTheSurface) {
     scene.Expect(full, *s, CRect(0, 0, kW, kH));
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
-            const bool inside = clip.PtInRect(CPoint(x, y)) || CRect(kW - 4, kH - 3, kW, kH).PtInRect(CPoint(x, y));
+            const bool inside =
+                clip.PtInRect(CPoint(x, y)) || CRect(kW - 4, kH - 3, kW, kH).PtInRect(CPoint(x, y));
             const std::uint32_t want = inside ? full.Rgb(x, y) : 0u;
             if (scene.Shown(x, y) != want && bad++ == 0)
-                ADD_FAILURE() << "at (" << x << ", " << y << ") shown " << std::hex << scene.Shown(x, y) << " want " << want;
+                ADD_FAILURE() << "at (" << x << ", " << y << ") shown " << std::hex
+                              << scene.Shown(x, y) << " want " << want;
         }
     EXPECT_EQ(bad, 0);
 }
@@ -78,7 +80,8 @@ TEST_P(SpriteWndDepth, FlushPresentsOnlyTheQueuedRectangles) {
     // Change the background everywhere; only what is queued may reach the screen.
     scene.wnd->m_dcBack.PatBlt(0, 0, kW, kH, BLACKNESS);
     scene.wnd->ClearDirtyRects();
-    const CRect a(10, 10, 40, 30), b(60, 5, 61, 200), empty(5, 5, 5, 5), outside(kW - 10, kH - 10, kW + 20, kH + 20);
+    const CRect a(10, 10, 40, 30), b(60, 5, 61, 200), empty(5, 5, 5, 5),
+        outside(kW - 10, kH - 10, kW + 20, kH + 20);
     for (const CRect& r : {a, b, empty, outside}) CSpriteWnd::AddDirtyRect(r);
     s->MoveTo(201, 151, FALSE);  // queues the union of the old and the new rectangle
     ASSERT_EQ(scene.wnd->m_dirtyList.GetCount(), 5);
@@ -97,10 +100,12 @@ TEST_P(SpriteWndDepth, FlushPresentsOnlyTheQueuedRectangles) {
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const CPoint p(x, y);
-            const bool queued = a.PtInRect(p) || b.PtInRect(p) || outside.PtInRect(p) || moved.PtInRect(p);
+            const bool queued =
+                a.PtInRect(p) || b.PtInRect(p) || outside.PtInRect(p) || moved.PtInRect(p);
             const std::uint32_t want = queued ? composed.Rgb(x, y) : before.Rgb(x, y);
             if (scene.Shown(x, y) != want && bad++ == 0)
-                ADD_FAILURE() << "at (" << x << ", " << y << ") shown " << std::hex << scene.Shown(x, y) << " want " << want;
+                ADD_FAILURE() << "at (" << x << ", " << y << ") shown " << std::hex
+                              << scene.Shown(x, y) << " want " << want;
         }
     EXPECT_EQ(bad, 0);
     // Nothing outside the queued rectangles was sent to the display.
@@ -143,7 +148,9 @@ TEST_P(SpriteWndDepth, MoveWithFlushDrawsEveryQueuedChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SpriteWndDepth, ::testing::Values(8, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Depth" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Depth" + std::to_string(info.param);
+                         });
 
 }  // namespace
 
@@ -167,7 +174,8 @@ Created Inspect(CSpriteWnd& wnd, backend::HeadlessBackend& screen) {
     wnd.GetWindowRect(&c.window);
     wnd.m_dcBack.GetClipBox(&c.back);
     wnd.m_dcWork.GetClipBox(&c.work);
-    if (!(wnd.GetStyle() & WS_CHILD)) c.nativeBlankCursor = screen.Window(screen.WindowIds().back())->blankCursor;
+    if (!(wnd.GetStyle() & WS_CHILD))
+        c.nativeBlankCursor = screen.Window(screen.WindowIds().back())->blankCursor;
     return c;
 }
 
@@ -181,7 +189,8 @@ protected:
 
 TEST_F(SpriteWndCreate, TopLevelFirstRegistersTheBlankCursorForEveryLaterWindow) {
     CSpriteWnd top(FALSE);
-    ASSERT_TRUE(top.CreateSpriteWnd(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, CRect(10, 20, 170, 140), nullptr));
+    ASSERT_TRUE(top.CreateSpriteWnd(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, CRect(10, 20, 170, 140),
+                                    nullptr));
     const Created c = Inspect(top, screen.backend());
     const HCURSOR blank = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(132));
     ASSERT_NE(blank, nullptr);
@@ -210,8 +219,8 @@ TEST_F(SpriteWndCreate, TopLevelFirstRegistersTheBlankCursorForEveryLaterWindow)
 
 TEST_F(SpriteWndCreate, ChildFirstRegistersNoCursorForEveryLaterWindow) {
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
-                                nullptr, nullptr));
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP | WS_VISIBLE, 0, 0,
+                                300, 200, nullptr, nullptr));
     CRect client;
     parent.GetClientRect(&client);
     CSpriteWnd child(FALSE);
@@ -223,7 +232,8 @@ TEST_F(SpriteWndCreate, ChildFirstRegistersNoCursorForEveryLaterWindow) {
     EXPECT_EQ(c.back, CRect(0, 0, client.Width(), client.Height()));
 
     CSpriteWnd top(FALSE);
-    ASSERT_TRUE(top.CreateSpriteWnd(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, CRect(0, 0, 64, 48), nullptr));
+    ASSERT_TRUE(
+        top.CreateSpriteWnd(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, CRect(0, 0, 64, 48), nullptr));
     const Created later = Inspect(top, screen.backend());
     EXPECT_EQ(later.className, c.className);
     EXPECT_EQ(later.wc.hCursor, nullptr);
