@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "gfx/Display.h"
 #include "tests/platform/ControlTestFixture.h"
 
 namespace {
@@ -98,6 +99,35 @@ TEST_F(ControlGallery, AllControlsRenderedInTheClassicLook) {
         out.write(rgb, 3);
     }
     EXPECT_TRUE(out.good()) << path;
+}
+
+// On the 8-bit display every system colour is one of the static colours, so nothing dithers.
+class ControlGalleryAt8Bits : public ControlTest {
+protected:
+    void SetUp() override {
+        gfx::Display::Reset(8);
+        ControlTest::SetUp();
+    }
+    void TearDown() override {
+        ControlTest::TearDown();
+        gfx::Display::Reset(32);
+    }
+};
+
+TEST_F(ControlGalleryAt8Bits, SystemColoursShowExactly) {
+    HWND ok = Child(WC_BUTTON, "OK", BS_DEFPUSHBUTTON, 10, 10, 75, 23, IDOK);
+    HWND box = Child(WC_BUTTON, "Box", BS_AUTOCHECKBOX, 10, 40, 100, 13, 1);
+    HWND edit = Child(WC_EDIT, "WWW", WS_BORDER | ES_AUTOHSCROLL, 10, 60, 80, 22, 2);
+    SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    EXPECT_EQ(Shown(ok, 0, 0), control_test::kBlack);
+    EXPECT_EQ(Shown(ok, 1, 1), control_test::kWhite);
+    EXPECT_EQ(Shown(ok, 72, 20), control_test::kShadow);
+    EXPECT_EQ(Shown(ok, 8, 8), control_test::kFace);
+    EXPECT_EQ(Shown(box, 6, 6), control_test::kBlack);
+    EXPECT_EQ(Shown(box, 3, 9), control_test::kWhite);
+    EXPECT_TRUE(AnyShown(edit, RECT{3, 3, 40, 19}, control_test::kSelection));
 }
 
 }  // namespace
