@@ -62,10 +62,10 @@ constexpr DWORD TBS_BOTTOM = 0x0000;
 constexpr UINT TBM_GETPOS = WM_USER;
 constexpr UINT TBM_GETRANGEMIN = WM_USER + 1;
 constexpr UINT TBM_GETRANGEMAX = WM_USER + 2;
-constexpr UINT TBM_SETPOS = WM_USER + 5;       // wParam redraw, lParam position
-constexpr UINT TBM_SETRANGEMIN = WM_USER + 7;  // wParam redraw, lParam minimum
-constexpr UINT TBM_SETRANGEMAX = WM_USER + 8;  // wParam redraw, lParam maximum
-constexpr UINT TBM_SETTICFREQ = WM_USER + 20;  // wParam frequency
+constexpr UINT TBM_SETPOS = WM_USER + 5;        // wParam redraw, lParam position
+constexpr UINT TBM_SETRANGEMIN = WM_USER + 7;   // wParam redraw, lParam minimum
+constexpr UINT TBM_SETRANGEMAX = WM_USER + 8;   // wParam redraw, lParam maximum
+constexpr UINT TBM_SETTICFREQ = WM_USER + 20;   // wParam frequency
 constexpr UINT TBM_SETPAGESIZE = WM_USER + 21;  // lParam size; returns the previous size
 constexpr UINT TBM_SETLINESIZE = WM_USER + 23;  // lParam size; returns the previous size
 

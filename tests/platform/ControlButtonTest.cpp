@@ -67,7 +67,8 @@ TEST_F(ControlButton, ClickThroughTheBackendFocusesAndToggles) {
 
 TEST_F(ControlButton, AutoRadioButtonsAreExclusiveWithinTheirGroupOnly) {
     // Two groups, each started by WS_GROUP; a check box inside the first is left alone.
-    HWND desktop = Child(WC_BUTTON, "&Desktop", BS_AUTORADIOBUTTON | WS_GROUP, 10, 10, 80, 16, 1000);
+    HWND desktop =
+        Child(WC_BUTTON, "&Desktop", BS_AUTORADIOBUTTON | WS_GROUP, 10, 10, 80, 16, 1000);
     HWND starfield = Child(WC_BUTTON, "&Starfield", BS_AUTORADIOBUTTON, 10, 30, 80, 16, 1013);
     HWND box = Child(WC_BUTTON, "Box", BS_AUTOCHECKBOX, 10, 50, 80, 16, 5);
     HWND other = Child(WC_BUTTON, "Other", BS_AUTORADIOBUTTON, 10, 70, 80, 16, 6);
@@ -232,7 +233,8 @@ TEST_F(ControlButton, DisabledCaptionsAreEngravedAndFocusIsDotted) {
     EXPECT_TRUE(AnyShown(box, above, control_test::kBlack));
     int dots = 0, row = -1;
     for (int y = 0; y < 5 && row < 0; ++y) {
-        if (Shown(box, 20, y) == control_test::kBlack || Shown(box, 21, y) == control_test::kBlack) row = y;
+        if (Shown(box, 20, y) == control_test::kBlack || Shown(box, 21, y) == control_test::kBlack)
+            row = y;
     }
     ASSERT_GE(row, 0);
     for (int x = 18; x < 40; ++x) dots += Shown(box, x, row) == control_test::kBlack ? 1 : 0;

@@ -12,14 +12,16 @@ using Sel = std::pair<DWORD, DWORD>;
 
 class ControlEdit : public ControlTest {
 protected:
-    HWND MakeEdit(const char* text = "", DWORD style = WS_BORDER | ES_AUTOHSCROLL, int width = 120) {
+    HWND MakeEdit(const char* text = "", DWORD style = WS_BORDER | ES_AUTOHSCROLL,
+                  int width = 120) {
         HWND edit = Child(WC_EDIT, text, style | WS_TABSTOP, 10, 10, width, 22, 1003);
         SetFocus(edit);
         return edit;
     }
     int Changes() {
         int n = 0;
-        for (const auto& r : Received()) n += r.message == WM_COMMAND && r.code == EN_CHANGE ? 1 : 0;
+        for (const auto& r : Received())
+            n += r.message == WM_COMMAND && r.code == EN_CHANGE ? 1 : 0;
         return n;
     }
     // The columns of the field where a caret-like bar runs down the text's whole height.
@@ -32,7 +34,8 @@ protected:
         std::vector<int> columns;
         for (int x = 2; x < width - 2; ++x) {
             bool full = true;
-            for (int y = top; y < top + tm.tmHeight && full; ++y) full = Shown(edit, x, y) == control_test::kBlack;
+            for (int y = top; y < top + tm.tmHeight && full; ++y)
+                full = Shown(edit, x, y) == control_test::kBlack;
             if (full) columns.push_back(x);
         }
         return columns;
@@ -118,12 +121,9 @@ TEST_F(ControlEdit, SetSelClampsAndOrdersItsEnds) {
         Sel expected;
     };
     const Case cases[] = {
-        {0, -1, {0, 8}},
-        {2, 5, {2, 5}},
-        {5, 2, {2, 5}},
-        {3, 100, {3, 8}},
-        {100, 200, {8, 8}},
-        {WPARAM(-1), 0, {8, 8}},  // -1 only removes the selection; the caret stays at 8
+        {0, -1, {0, 8}},    {2, 5, {2, 5}},          {5, 2, {2, 5}}, {3, 100, {3, 8}},
+        {100, 200, {8, 8}}, {WPARAM(-1), 0, {8, 8}},  // -1 only removes the selection; the caret
+                                                      // stays at 8
     };
     for (const Case& c : cases) {
         SendMessage(edit, EM_SETSEL, c.start, c.end);
@@ -145,7 +145,8 @@ TEST_F(ControlEdit, WindowTextIsKeptAndSettingItIsNoUserEdit) {
     char small[2];
     EXPECT_EQ(GetWindowText(edit, small, sizeof small), 1);
     EXPECT_STREQ(small, "4");
-    EXPECT_EQ(SendMessage(edit, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+    EXPECT_EQ(SendMessage(edit, WM_GETDLGCODE, 0, 0),
+              DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
 }
 
 TEST_F(ControlEdit, MouseDragSelectsAndAClickPlacesTheCaret) {
@@ -185,7 +186,8 @@ TEST_F(ControlEdit, AutoScrollKeepsTheCaretInViewAndAFixedFieldRefusesOverflow) 
     SetFocus(fixed);
     Type(fixed, longText);
     EXPECT_GT(Text(fixed).size(), 2u);
-    EXPECT_LT(Text(fixed).size(), longText.size()) << "a field without ES_AUTOHSCROLL keeps what fits";
+    EXPECT_LT(Text(fixed).size(), longText.size())
+        << "a field without ES_AUTOHSCROLL keeps what fits";
 }
 
 TEST_F(ControlEdit, SelectionIsWhiteOnDarkBlueWhileFocused) {

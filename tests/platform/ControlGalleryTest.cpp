@@ -33,22 +33,23 @@ TEST_F(ControlGallery, AllControlsRenderedInTheClassicLook) {
     HWND velkor = Child(WC_BUTTON, "&Velkor Sports Model", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
                         15, 25, 130, 16, 1005);
     Child(WC_BUTTON, "&Tarrowind", BS_AUTOCHECKBOX | WS_TABSTOP, 15, 50, 100, 16, 1006);
-    HWND disabledBox = Child(WC_BUTTON, "Pellimar&k", BS_AUTOCHECKBOX | WS_DISABLED, 15, 75, 100,
-                             16, 1007);
+    HWND disabledBox =
+        Child(WC_BUTTON, "Pellimar&k", BS_AUTOCHECKBOX | WS_DISABLED, 15, 75, 100, 16, 1007);
     Child(WC_BUTTON, "&Mars Attacks!", BS_AUTOCHECKBOX | WS_DISABLED, 15, 100, 100, 16, 1011);
     Child(WC_STATIC, "", SS_BLACKFRAME, 150, 25, 47, 32, 1008);
     Child(WC_STATIC, "&Number of UFOs:", SS_LEFT | WS_GROUP, 15, 130, 100, 14, -1);
-    HWND edit = Child(WC_EDIT, "12", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 120, 126, 40, 22, 1003);
+    HWND edit =
+        Child(WC_EDIT, "12", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 120, 126, 40, 22, 1003);
     Child(WC_EDIT, "disabled", WS_BORDER | ES_AUTOHSCROLL | WS_DISABLED, 15, 160, 80, 22, 3);
     Child(WC_STATIC, "Orvandel V1.4", SS_CENTER | SS_NOPREFIX, 100, 165, 100, 14, -1);
 
     Child(WC_BUTTON, "Background", BS_GROUPBOX, 215, 5, 180, 130, -1);
-    HWND desktop = Child(WC_BUTTON, "&Desktop", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 225,
-                         25, 80, 16, 1000);
+    HWND desktop = Child(WC_BUTTON, "&Desktop", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 225, 25,
+                         80, 16, 1000);
     Child(WC_BUTTON, "&Starfield", BS_AUTORADIOBUTTON, 225, 45, 80, 16, 1013);
     Child(WC_BUTTON, "Disabled", BS_AUTORADIOBUTTON | WS_DISABLED | WS_GROUP, 310, 25, 80, 16, 9);
-    HWND stars = Child(TRACKBAR_CLASS, "", TBS_AUTOTICKS | WS_TABSTOP | WS_GROUP, 222, 65, 166, 32,
-                       1014);
+    HWND stars =
+        Child(TRACKBAR_CLASS, "", TBS_AUTOTICKS | WS_TABSTOP | WS_GROUP, 222, 65, 166, 32, 1014);
     Child(WC_STATIC, "None", SS_LEFT | WS_GROUP, 228, 100, 40, 14, 1015);
     Child(WC_STATIC, "Lots", SS_LEFT | WS_GROUP | WS_DISABLED, 360, 100, 30, 14, 1016);
     HWND off = Child(TRACKBAR_CLASS, "", TBS_AUTOTICKS | WS_DISABLED, 222, 140, 166, 32, 4);

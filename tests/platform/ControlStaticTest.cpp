@@ -53,7 +53,8 @@ TEST_F(ControlStatic, PrefixesAreUnderlinedUnlessNoPrefix) {
     // The underline adds ink below the plain text.
     bool differs = false;
     for (int y = 0; y < 16 && !differs; ++y)
-        for (int x = 0; x < 20 && !differs; ++x) differs = Shown(mnemonic, x, y) != Shown(plain, x, y);
+        for (int x = 0; x < 20 && !differs; ++x)
+            differs = Shown(mnemonic, x, y) != Shown(plain, x, y);
     EXPECT_TRUE(differs) << "the N is underlined";
 }
 

@@ -29,8 +29,8 @@ inline std::vector<Notification>& Received() {
 
 inline LRESULT ParentProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND || message == WM_HSCROLL) {
-        Received().push_back(Notification{message, LOWORD(wParam), HIWORD(wParam),
-                                          reinterpret_cast<HWND>(lParam)});
+        Received().push_back(
+            Notification{message, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -65,10 +65,10 @@ protected:
         test_support::PumpMessages();
     }
 
-    HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
-               int id) {
-        HWND hwnd = CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, m_parent,
-                                   reinterpret_cast<HMENU>(std::uintptr_t(id)), nullptr, nullptr);
+    HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
+        HWND hwnd =
+            CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, m_parent,
+                           reinterpret_cast<HMENU>(std::uintptr_t(id)), nullptr, nullptr);
         EXPECT_NE(hwnd, nullptr) << cls;
         return hwnd;
     }
@@ -120,7 +120,8 @@ protected:
 
     static std::pair<DWORD, DWORD> Selection(HWND hwnd) {
         DWORD start = 0, end = 0;
-        SendMessage(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        SendMessage(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                    reinterpret_cast<LPARAM>(&end));
         return {start, end};
     }
 

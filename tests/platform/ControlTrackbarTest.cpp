@@ -72,10 +72,10 @@ TEST_F(ControlTrackbar, KeysStepByLineAndPageClampedAndNotify) {
         WORD code;
     };
     const Case cases[] = {
-        {VK_RIGHT, 550, TB_LINEDOWN}, {VK_LEFT, 500, TB_LINEUP},   {VK_UP, 450, TB_LINEUP},
-        {VK_DOWN, 500, TB_LINEDOWN},  {VK_NEXT, 600, TB_PAGEDOWN}, {VK_PRIOR, 500, TB_PAGEUP},
+        {VK_RIGHT, 550, TB_LINEDOWN}, {VK_LEFT, 500, TB_LINEUP},     {VK_UP, 450, TB_LINEUP},
+        {VK_DOWN, 500, TB_LINEDOWN},  {VK_NEXT, 600, TB_PAGEDOWN},   {VK_PRIOR, 500, TB_PAGEUP},
         {VK_END, 1000, TB_BOTTOM},    {VK_RIGHT, 1000, TB_LINEDOWN}, {VK_NEXT, 1000, TB_PAGEDOWN},
-        {VK_HOME, 0, TB_TOP},         {VK_LEFT, 0, TB_LINEUP},     {VK_PRIOR, 0, TB_PAGEUP},
+        {VK_HOME, 0, TB_TOP},         {VK_LEFT, 0, TB_LINEUP},       {VK_PRIOR, 0, TB_PAGEUP},
     };
     for (const Case& c : cases) {
         Received().clear();
@@ -116,7 +116,8 @@ TEST_F(ControlTrackbar, ClicksBesideTheThumbPageAndDraggingTracks) {
     SendMessage(bar, WM_LBUTTONUP, 0, At(-50, 10));
     EXPECT_EQ(Pos(bar), 0);
     EXPECT_EQ(GetCapture(), nullptr);
-    ASSERT_EQ(Codes(bar), (std::vector<WORD>{TB_THUMBTRACK, TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
+    ASSERT_EQ(Codes(bar),
+              (std::vector<WORD>{TB_THUMBTRACK, TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
     EXPECT_EQ(Received()[0].code, 1000) << "thumb codes carry the position";
     EXPECT_EQ(Received()[1].code, 0);
 }
@@ -136,7 +137,8 @@ TEST_F(ControlTrackbar, DragThroughTheBackendMovesTheDrawnThumb) {
     PushButton(backend::EventType::ButtonUp, move.x, 20);
     test_support::PumpMessages();
     EXPECT_NEAR(Pos(bar), 500, 6);
-    EXPECT_EQ(Shown(bar, kTravelLeft - 5, 2), control_test::kFace) << "the thumb left its old place";
+    EXPECT_EQ(Shown(bar, kTravelLeft - 5, 2), control_test::kFace)
+        << "the thumb left its old place";
     int centre = kTravelLeft + (kTravelRight - kTravelLeft) * Pos(bar) / 1000;
     EXPECT_EQ(Shown(bar, centre - 5, 2), control_test::kWhite);
     EXPECT_EQ(Shown(bar, centre + 5, 10), control_test::kBlack) << "dark right edge";
@@ -155,7 +157,8 @@ TEST_F(ControlTrackbar, TicksMarkEveryIntervalAndBothEnds) {
     SendMessage(bar, TBM_SETRANGEMIN, TRUE, -0x7FFFFFFF - 1);
     SendMessage(bar, TBM_SETPOS, TRUE, 0);
     EXPECT_EQ(TickColumns(bar), 2) << "the widest range draws without overflow";
-    EXPECT_EQ(Shown(bar, (kTravelLeft + kTravelRight) / 2 - 5, 2), control_test::kWhite) << "centred thumb";
+    EXPECT_EQ(Shown(bar, (kTravelLeft + kTravelRight) / 2 - 5, 2), control_test::kWhite)
+        << "centred thumb";
 }
 
 TEST_F(ControlTrackbar, DisabledTrackbarIgnoresInputAndGreysTheThumb) {

@@ -26,9 +26,8 @@ constexpr const char* kCheckMark[] = {
 
 // The radio circle: 'o' the outer ring, 'i' the inner ring, 'w' the white inside.
 constexpr const char* kRadioCircle[] = {
-    "....oooo....", "..ooiiiioo..", ".oiiwwwwiio.", ".oiwwwwwwio.",
-    "oiwwwwwwwwio", "oiwwwwwwwwio", "oiwwwwwwwwio", "oiwwwwwwwwio",
-    ".oiwwwwwwio.", ".oiiwwwwiio.", "..ooiiiioo..", "....oooo....",
+    "....oooo....", "..ooiiiioo..", ".oiiwwwwiio.", ".oiwwwwwwio.", "oiwwwwwwwwio", "oiwwwwwwwwio",
+    "oiwwwwwwwwio", "oiwwwwwwwwio", ".oiwwwwwwio.", ".oiiwwwwiio.", "..ooiiiioo..", "....oooo....",
 };
 // The dot of a checked radio button.
 constexpr const char* kRadioDot[] = {".##.", "####", "####", ".##."};
@@ -48,7 +47,8 @@ bool IsAutoRadioButton(HWND hwnd) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    return lower == "button" && (DWORD(GetWindowLong(hwnd, GWL_STYLE)) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+    return lower == "button" &&
+           (DWORD(GetWindowLong(hwnd, GWL_STYLE)) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
 }
 
 bool StartsGroup(HWND hwnd) { return (DWORD(GetWindowLong(hwnd, GWL_STYLE)) & WS_GROUP) != 0; }
@@ -98,12 +98,17 @@ LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE:
             switch (Kind()) {
-                case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-                case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+                case BS_PUSHBUTTON:
+                    return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+                case BS_DEFPUSHBUTTON:
+                    return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
                 case BS_RADIOBUTTON:
-                case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-                case BS_GROUPBOX: return DLGC_STATIC;
-                default: return DLGC_BUTTON;
+                case BS_AUTORADIOBUTTON:
+                    return DLGC_BUTTON | DLGC_RADIOBUTTON;
+                case BS_GROUPBOX:
+                    return DLGC_STATIC;
+                default:
+                    return DLGC_BUTTON;
             }
         case WM_SETFONT:
             m_font = reinterpret_cast<HFONT>(wParam);
@@ -182,7 +187,8 @@ LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case BM_GETSTATE:
-            return LRESULT(WPARAM(m_check) | (m_pushed ? BST_PUSHED : 0) | (m_focused ? BST_FOCUS : 0));
+            return LRESULT(WPARAM(m_check) | (m_pushed ? BST_PUSHED : 0) |
+                           (m_focused ? BST_FOCUS : 0));
         case BM_SETSTATE:
             SetPushed(wParam != 0);
             return 0;
@@ -267,11 +273,19 @@ void ButtonControl::Paint() {
         bool enabled = IsWindowEnabled(m_hwnd) != FALSE;
         switch (Kind()) {
             case BS_CHECKBOX:
-            case BS_AUTOCHECKBOX: PaintCheckBox(hdc, client, text, enabled); break;
+            case BS_AUTOCHECKBOX:
+                PaintCheckBox(hdc, client, text, enabled);
+                break;
             case BS_RADIOBUTTON:
-            case BS_AUTORADIOBUTTON: PaintRadioButton(hdc, client, text, enabled); break;
-            case BS_GROUPBOX: PaintGroupBox(hdc, client, text, enabled); break;
-            default: PaintPushButton(hdc, client, text, enabled); break;
+            case BS_AUTORADIOBUTTON:
+                PaintRadioButton(hdc, client, text, enabled);
+                break;
+            case BS_GROUPBOX:
+                PaintGroupBox(hdc, client, text, enabled);
+                break;
+            default:
+                PaintPushButton(hdc, client, text, enabled);
+                break;
         }
     }
     EndPaint(m_hwnd, &ps);
@@ -305,7 +319,8 @@ void ButtonControl::PaintPushButton(HDC hdc, const RECT& client, const std::stri
 void ButtonControl::PaintBesideMark(HDC hdc, const RECT& client, const std::string& text,
                                     bool enabled) {
     const unsigned format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
-    RECT textRect{client.left + kCheckBoxSize + kMarkToText, client.top, client.right, client.bottom};
+    RECT textRect{client.left + kCheckBoxSize + kMarkToText, client.top, client.right,
+                  client.bottom};
     classic::Caption(hdc, text.c_str(), textRect, format, enabled, COLOR_BTNTEXT);
     if (m_focused && enabled && !text.empty()) {
         SIZE extent = CaptionExtent(hdc, text, DT_LEFT);
@@ -345,10 +360,17 @@ void ButtonControl::PaintRadioButton(HDC hdc, const RECT& client, const std::str
             bool upperLeft = r + c < kRadioSize - 1;
             int colour;
             switch (cell) {
-                case 'o': colour = upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT; break;
-                case 'i': colour = upperLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT; break;
-                case 'w': colour = enabled && !m_pushed ? COLOR_WINDOW : COLOR_BTNFACE; break;
-                default: continue;
+                case 'o':
+                    colour = upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
+                    break;
+                case 'i':
+                    colour = upperLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT;
+                    break;
+                case 'w':
+                    colour = enabled && !m_pushed ? COLOR_WINDOW : COLOR_BTNFACE;
+                    break;
+                default:
+                    continue;
             }
             SetPixel(hdc, x + c, y + r, GetSysColor(colour));
         }

@@ -36,10 +36,10 @@ private:
 
     HWND m_hwnd = nullptr;
     HFONT m_font = nullptr;
-    int m_check = 0;            // BST_UNCHECKED or BST_CHECKED
-    bool m_pushed = false;      // drawn pressed in
-    bool m_mouseDown = false;   // the left button went down on it and the pointer is captured
-    bool m_spaceDown = false;   // Space went down while it had the focus
+    int m_check = 0;           // BST_UNCHECKED or BST_CHECKED
+    bool m_pushed = false;     // drawn pressed in
+    bool m_mouseDown = false;  // the left button went down on it and the pointer is captured
+    bool m_spaceDown = false;  // Space went down while it had the focus
     bool m_focused = false;
 };
 

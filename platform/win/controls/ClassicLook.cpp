@@ -11,9 +11,13 @@ void Fill(HDC hdc, const RECT& rect, int colour) {
     FillRect(hdc, &rect, GetSysColorBrush(colour));
 }
 
-void HLine(HDC hdc, int x0, int x1, int y, int colour) { Fill(hdc, RECT{x0, y, x1, y + 1}, colour); }
+void HLine(HDC hdc, int x0, int x1, int y, int colour) {
+    Fill(hdc, RECT{x0, y, x1, y + 1}, colour);
+}
 
-void VLine(HDC hdc, int x, int y0, int y1, int colour) { Fill(hdc, RECT{x, y0, x + 1, y1}, colour); }
+void VLine(HDC hdc, int x, int y0, int y1, int colour) {
+    Fill(hdc, RECT{x, y0, x + 1, y1}, colour);
+}
 
 void EdgePair(HDC hdc, const RECT& r, int topLeft, int bottomRight) {
     if (r.right <= r.left || r.bottom <= r.top) return;

@@ -349,8 +349,10 @@ void EditControl::Paint() {
         int top = TextTop(hdc);
         int originX = area.left - m_scroll;
         int oldMode = SetBkMode(hdc, TRANSPARENT);
-        COLORREF oldColour = SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-        ExtTextOut(hdc, originX, top, ETO_CLIPPED, &area, m_text.c_str(), int(m_text.size()), nullptr);
+        COLORREF oldColour =
+            SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        ExtTextOut(hdc, originX, top, ETO_CLIPPED, &area, m_text.c_str(), int(m_text.size()),
+                   nullptr);
 
         // The selection shows only while the field has the focus.
         std::size_t start = SelectionStart(), end = SelectionEnd();

@@ -105,8 +105,14 @@ LRESULT TrackbarControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_KEYUP:
             switch (wParam) {
-                case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
-                case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+                case VK_LEFT:
+                case VK_UP:
+                case VK_RIGHT:
+                case VK_DOWN:
+                case VK_PRIOR:
+                case VK_NEXT:
+                case VK_HOME:
+                case VK_END:
                     if (IsWindowEnabled(m_hwnd)) Notify(m_hwnd, TB_ENDTRACK, m_position);
                     break;
                 default:
@@ -143,14 +149,27 @@ void TrackbarControl::KeyDown(UINT key) {
     long long position = m_position;
     switch (key) {
         case VK_LEFT:
-        case VK_UP: MoveAndNotify(position - m_lineSize, TB_LINEUP); break;
+        case VK_UP:
+            MoveAndNotify(position - m_lineSize, TB_LINEUP);
+            break;
         case VK_RIGHT:
-        case VK_DOWN: MoveAndNotify(position + m_lineSize, TB_LINEDOWN); break;
-        case VK_PRIOR: MoveAndNotify(position - m_pageSize, TB_PAGEUP); break;
-        case VK_NEXT: MoveAndNotify(position + m_pageSize, TB_PAGEDOWN); break;
-        case VK_HOME: MoveAndNotify(m_min, TB_TOP); break;
-        case VK_END: MoveAndNotify(m_max, TB_BOTTOM); break;
-        default: break;
+        case VK_DOWN:
+            MoveAndNotify(position + m_lineSize, TB_LINEDOWN);
+            break;
+        case VK_PRIOR:
+            MoveAndNotify(position - m_pageSize, TB_PAGEUP);
+            break;
+        case VK_NEXT:
+            MoveAndNotify(position + m_pageSize, TB_PAGEDOWN);
+            break;
+        case VK_HOME:
+            MoveAndNotify(m_min, TB_TOP);
+            break;
+        case VK_END:
+            MoveAndNotify(m_max, TB_BOTTOM);
+            break;
+        default:
+            break;
     }
 }
 
@@ -207,7 +226,8 @@ TrackbarControl::Layout TrackbarControl::ComputeLayout() const {
     layout.channel = RECT{client.left + kSideMargin, channelTop, client.right - kSideMargin,
                           channelTop + kChannelHeight};
     layout.travelLeft = layout.channel.left + kThumbWidth / 2;
-    layout.travelRight = std::max(layout.travelLeft, int(layout.channel.right) - kThumbWidth / 2 - 1);
+    layout.travelRight =
+        std::max(layout.travelLeft, int(layout.channel.right) - kThumbWidth / 2 - 1);
     layout.tickTop = layout.thumbTop + layout.thumbHeight + 1;
     return layout;
 }
@@ -225,8 +245,8 @@ LONG TrackbarControl::XToPosition(const Layout& layout, int x) const {
     long long span = static_cast<long long>(m_max) - m_min;
     long long offset = static_cast<long long>(x - layout.travelLeft) * span;
     // Round to the nearest position, so that the thumb lands where the pointer is.
-    long long position = m_min + (offset >= 0 ? (offset + travel / 2) / travel
-                                              : -((-offset + travel / 2) / travel));
+    long long position =
+        m_min + (offset >= 0 ? (offset + travel / 2) / travel : -((-offset + travel / 2) / travel));
     return Clamp(position);
 }
 
@@ -279,7 +299,8 @@ void TrackbarControl::PaintThumb(HDC hdc, const RECT& thumb, bool enabled) {
             classic::HLine(hdc, x0, x1, y, COLOR_BTNFACE);
             return;
         }
-        for (int x = x0; x < x1; ++x) pixel(x, y, ((x + y) & 1) ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE);
+        for (int x = x0; x < x1; ++x)
+            pixel(x, y, ((x + y) & 1) ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE);
     };
     for (int y = t; y < bodyBottom; ++y) fillRow(y, l, r);
     for (int i = 0; i < kPointHeight; ++i) fillRow(bodyBottom + i, l + i + 1, r - i - 1);
