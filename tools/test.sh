@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 tools/lint.sh
 tools/build.sh
-ctest --preset release -j"$(nproc)"
+ctest --preset release -j"$(nproc)" --timeout 300

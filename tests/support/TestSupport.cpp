@@ -1,9 +1,25 @@
 // Shared helpers of the test programs.
 #include "support/TestSupport.h"
 
+#include <cstdlib>
+
 #include "platform/win/WinUser.h"
 
 namespace test_support {
+
+namespace {
+
+// Environment defaults of every test program, set before any test runs; values given by the
+// caller win.
+const bool g_environmentDefaults = [] {
+    setenv("ORVANDEL_BACKEND", "headless", 0);
+#ifdef ORVANDEL_TEST_BINARY_DIR_DEFAULT
+    setenv("ORVANDEL_TEST_BINARY_DIR", ORVANDEL_TEST_BINARY_DIR_DEFAULT, 0);
+#endif
+    return true;
+}();
+
+}  // namespace
 
 HeadlessScreen::HeadlessScreen(int width, int height, std::uint32_t startTick) {
     auto screen = std::make_unique<backend::HeadlessBackend>(width, height);
