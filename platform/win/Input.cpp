@@ -21,7 +21,8 @@ struct InputState {
     HWND capture = nullptr;
     bool appActive = false;
     std::map<unsigned, bool> keysDown;
-    unsigned modifiers = 0;
+    unsigned modifiers = 0;         // as of the newest backend event
+    unsigned messageModifiers = 0;  // as of the input message taken last from the queue
 };
 
 InputState& State() {
@@ -100,7 +101,8 @@ void PointerEvent(const backend::Event& ev) {
     SendMessage(target->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle),
                 MAKELPARAM(1 /* client area */, int(message)));
     MessageQueue::Get().Post(MSG{target->handle, message, ButtonState(), MAKELPARAM(x, y),
-                                 GetTickCount(), {ev.rootX, ev.rootY}});
+                                 GetTickCount(), {ev.rootX, ev.rootY}},
+                             0, ev.modifiers);
 }
 
 void KeyEvent(const backend::Event& ev) {
@@ -118,7 +120,7 @@ void KeyEvent(const backend::Event& ev) {
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lp = 1 | (alt ? (LPARAM(1) << 29) : 0) | (down ? 0 : (LPARAM(3) << 30));
     MessageQueue::Get().Post(MSG{target->handle, message, WPARAM(ev.vk), lp, GetTickCount(), {0, 0}},
-                             down ? ev.text : 0);
+                             down ? ev.text : 0, ev.modifiers);
 }
 
 void Deactivate(HWND hwnd) {
@@ -157,6 +159,8 @@ void ActivateTopLevel(HWND hwnd) {
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
     if (w->native && backend::IsOpen()) backend::Current().Activate(w->native->id);
 }
+
+void SetMessageModifiers(unsigned modifiers) { State().messageModifiers = modifiers; }
 
 void ForgetInputWindow(HWND hwnd) {
     InputState& s = State();
@@ -288,9 +292,10 @@ short GetKeyState(int virtualKey) {
     win::InputState& s = win::State();
     bool down = false;
     switch (virtualKey) {
-        case int(VK_SHIFT): down = (s.modifiers & backend::kModShift) != 0; break;
-        case int(VK_CONTROL): down = (s.modifiers & backend::kModCtrl) != 0; break;
-        case int(VK_MENU): down = (s.modifiers & backend::kModAlt) != 0; break;
+        // The state that went with the input message being handled, not the newest event's.
+        case int(VK_SHIFT): down = (s.messageModifiers & backend::kModShift) != 0; break;
+        case int(VK_CONTROL): down = (s.messageModifiers & backend::kModCtrl) != 0; break;
+        case int(VK_MENU): down = (s.messageModifiers & backend::kModAlt) != 0; break;
         default: down = s.keysDown[unsigned(virtualKey)]; break;
     }
     return down ? short(0x8000) : short(0);

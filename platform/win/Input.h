@@ -12,6 +12,10 @@ void HandleBackendEvent(const backend::Event& ev);
 // Activation of top-level windows, with the messages the platform sends for it.
 void ActivateTopLevel(HWND hwnd);
 
+// Records the modifier keys that went with the input message just taken from the queue, for
+// GetKeyState.
+void SetMessageModifiers(unsigned modifiers);
+
 // The window being destroyed gives up focus, activation and capture.
 void ForgetInputWindow(HWND hwnd);
 

@@ -40,9 +40,11 @@ MessageQueue& MessageQueue::Get() {
     return queue;
 }
 
-void MessageQueue::Post(const MSG& msg, char32_t text) { m_posted.push_back(Entry{msg, text}); }
+void MessageQueue::Post(const MSG& msg, char32_t text, int modifiers) {
+    m_posted.push_back(Entry{msg, text, modifiers});
+}
 
-void MessageQueue::PostFront(const MSG& msg) { m_posted.push_front(Entry{msg, 0}); }
+void MessageQueue::PostFront(const MSG& msg) { m_posted.push_front(Entry{msg, 0, -1}); }
 
 void MessageQueue::PostQuit(int exitCode) {
     m_quit = true;
@@ -58,6 +60,7 @@ bool MessageQueue::TakePosted(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMa
             bool key = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
             lastKeyText = key ? it->text : 0;
             lastKeyMsg = *msg;
+            if (it->modifiers >= 0) SetMessageModifiers(unsigned(it->modifiers));
             m_posted.erase(it);
         }
         return true;

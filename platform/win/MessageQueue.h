@@ -22,7 +22,8 @@ public:
     static MessageQueue& Get();
 
     // `text` travels with a key press until TranslateMessage turns it into WM_CHAR.
-    void Post(const MSG& msg, char32_t text = 0);
+    // Input messages carry the modifier keys held when they happened (-1: not an input message).
+    void Post(const MSG& msg, char32_t text = 0, int modifiers = -1);
     void PostFront(const MSG& msg);
     void PostQuit(int exitCode);
 
@@ -50,6 +51,7 @@ private:
     struct Entry {
         MSG msg;
         char32_t text;
+        int modifiers;
     };
     std::deque<Entry> m_posted;
     std::vector<Timer> m_timers;

@@ -121,6 +121,23 @@ BEGIN_MESSAGE_MAP(FillWnd, BaseWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+// Records whether Shift was down for each key press it receives.
+class KeyWnd : public BaseWnd {
+public:
+    std::vector<bool> m_shifted;
+
+protected:
+    LRESULT OnKey(WPARAM, LPARAM) {
+        m_shifted.push_back(GetKeyState(VK_SHIFT) < 0);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(KeyWnd, BaseWnd)
+    ON_MESSAGE(WM_KEYDOWN, OnKey)
+END_MESSAGE_MAP()
+
 class WindowManager : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
@@ -178,6 +195,26 @@ TEST_F(WindowManager, AnInvalidationDuringPaintingIsKept) {
     ASSERT_TRUE(wnd.Create(30, 20));
     test_support::PumpMessages();
     EXPECT_EQ(wnd.m_paints, 2);
+    wnd.DestroyWindow();
+}
+
+TEST_F(WindowManager, KeyStateIsThatOfTheMessageBeingHandled) {
+    KeyWnd wnd;
+    ASSERT_TRUE(wnd.Create(30, 20));
+    test_support::PumpMessages();
+    backend::NativeId id = m_screen.backend().WindowIds().back();
+    backend::Event shifted;
+    shifted.type = backend::EventType::KeyDown;
+    shifted.window = id;
+    shifted.vk = VK_LEFT;
+    shifted.modifiers = backend::kModShift;
+    backend::Event plain = shifted;
+    plain.modifiers = 0;
+    // Both arrive before either is handled.
+    m_screen.backend().PushEvent(shifted);
+    m_screen.backend().PushEvent(plain);
+    test_support::PumpMessages();
+    EXPECT_EQ(wnd.m_shifted, (std::vector<bool>{true, false}));
     wnd.DestroyWindow();
 }
 
