@@ -1,0 +1,218 @@
+// The real binary on Xvfb with a desktop to copy and a foreign window to draw in: Background 0
+// shows the desktop under the craft, the preview fills the window whose id it is given, copies
+// that window when asked to, and ends when that window goes away.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/XvfbServer.h"
+
+namespace {
+
+class Store {
+public:
+    explicit Store(int background) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvandel-preview-XXXXXX");
+        m_dir = mkdtemp(pattern.data());
+        m_path = m_dir + "/user.reg";
+        std::ofstream(m_path) << "Windows Registry Editor Version 5.00\n\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n"
+                                 "\"Background\"=dword:0000000"
+                              << background
+                              << "\n\"UfoCount\"=dword:00000014\n"
+                                 "\"Type1\"=dword:00000001\n"
+                                 "\"Type3\"=dword:00000001\n\n";
+    }
+    ~Store() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_dir, m_path;
+};
+
+// The program, started in the background with the given arguments.
+class Program {
+public:
+    Program(const std::string& display, const std::string& store, std::vector<std::string> args) {
+        m_pid = fork();
+        if (m_pid == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("ORVANDEL_REGISTRY", store.c_str(), 1);
+            setenv("ORVANDEL_BACKEND", "x11", 1);
+            std::vector<char*> argv{const_cast<char*>(ORVANDEL_BINARY)};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(ORVANDEL_BINARY, argv.data());
+            _exit(127);
+        }
+    }
+    ~Program() { Stop(); }
+    void Stop() {
+        if (m_pid > 0 && testsupport::WaitForExit(m_pid, 0) < 0) {
+            kill(m_pid, SIGKILL);
+            testsupport::WaitForExit(m_pid, 2000);
+        }
+        m_pid = -1;
+    }
+    void Terminate() {
+        if (m_pid > 0) kill(m_pid, SIGTERM);
+    }
+    int WaitForExit(int timeoutMs) {
+        int status = testsupport::WaitForExit(m_pid, timeoutMs);
+        if (status >= 0) m_pid = -1;
+        return status;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+class PreviewE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::XvfbAvailable() || !testsupport::ProgramAvailable("xdotool") ||
+            !testsupport::ProgramAvailable("xwd")) {
+            GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
+        }
+        // A white desktop, so that copies of it and the black sky are told apart.
+        server = std::make_unique<testsupport::XvfbServer>(800, 600, 24,
+                                                           std::vector<std::string>{"-wr"});
+        ASSERT_TRUE(server->running()) << server->error();
+    }
+
+    testsupport::Image Capture() {
+        testsupport::Image image;
+        std::string error;
+        EXPECT_TRUE(testsupport::CaptureRoot(server->display(), &image, &error)) << error;
+        return image;
+    }
+
+    // The id of the first window with this exact title, waiting for it up to timeoutMs.
+    std::string WindowNamed(const std::string& title, int timeoutMs) {
+        long long deadline = testsupport::MonotonicMs() + timeoutMs;
+        while (testsupport::MonotonicMs() < deadline) {
+            testsupport::CommandResult found = testsupport::RunCommand(
+                {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, server->display());
+            std::istringstream ids(found.output);
+            std::string id;
+            if (ids >> id) return id;
+            usleep(50 * 1000);
+        }
+        return "";
+    }
+
+    // The window's position and size as xdotool reports them.
+    bool Geometry(const std::string& id, int* x, int* y, int* w, int* h) {
+        testsupport::CommandResult r = testsupport::RunCommand(
+            {"xdotool", "getwindowgeometry", "--shell", id}, server->display());
+        std::istringstream lines(r.output);
+        std::string line;
+        int found = 0;
+        while (std::getline(lines, line)) {
+            auto value = [&](const char* key) { return std::atoi(line.c_str() + std::strlen(key)); };
+            if (line.rfind("X=", 0) == 0) *x = value("X="), ++found;
+            if (line.rfind("Y=", 0) == 0) *y = value("Y="), ++found;
+            if (line.rfind("WIDTH=", 0) == 0) *w = value("WIDTH="), ++found;
+            if (line.rfind("HEIGHT=", 0) == 0) *h = value("HEIGHT="), ++found;
+        }
+        return found == 4;
+    }
+
+    static int Count(const testsupport::Image& shot, int x0, int y0, int w, int h,
+                     bool (*test)(std::uint32_t)) {
+        int n = 0;
+        for (int y = y0; y < y0 + h && y < shot.height; ++y)
+            for (int x = x0; x < x0 + w && x < shot.width; ++x) n += test(shot.At(x, y) & 0xFFFFFF);
+        return n;
+    }
+    static bool IsBlack(std::uint32_t p) { return p == 0; }
+    static bool IsWhite(std::uint32_t p) { return p == 0xFFFFFF; }
+    static bool IsFace(std::uint32_t p) { return p == 0xC0C0C0; }
+
+    void Save(const testsupport::Image& shot, const std::string& name) {
+        testsupport::WritePng(shot, std::string(ORVANDEL_BINARY) + "-" + name + ".png");
+    }
+
+    std::unique_ptr<testsupport::XvfbServer> server;
+};
+
+TEST_F(PreviewE2E, FillsTheForeignWindowAndEndsWhenItGoes) {
+    Store store(1);
+    // Another program's window to draw in: the settings dialog of a second instance.
+    Program host(server->display(), store.path(), {"/c"});
+    std::string id = WindowNamed("Orvandel Settings", 5000);
+    ASSERT_FALSE(id.empty()) << "the host window did not appear";
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(Geometry(id, &x, &y, &w, &h));
+
+    Program preview(server->display(), store.path(), {"/p", id});
+    testsupport::Image shot;
+    long long deadline = testsupport::MonotonicMs() + 5000;
+    do {
+        usleep(100 * 1000);
+        shot = Capture();
+    } while (Count(shot, x, y, w, h, IsBlack) < w * h / 2 && testsupport::MonotonicMs() < deadline);
+    Save(shot, "preview");
+    // The host's whole client area shows the preview's black sky (with its one craft), and
+    // nothing outside it changed.
+    EXPECT_GT(Count(shot, x, y, w, h, IsBlack), w * h * 8 / 10);
+    EXPECT_EQ(Count(shot, 0, 0, 800, y, IsBlack), 0);
+
+    host.Terminate();
+    EXPECT_EQ(preview.WaitForExit(3000), 0) << "the preview outlived its parent window";
+}
+
+TEST_F(PreviewE2E, BackgroundZeroCopiesTheParentWindow) {
+    Store hostStore(1);
+    Store store(0);
+    Program host(server->display(), hostStore.path(), {"/c"});
+    std::string id = WindowNamed("Orvandel Settings", 5000);
+    ASSERT_FALSE(id.empty());
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(Geometry(id, &x, &y, &w, &h));
+    testsupport::Image before = Capture();
+    int faceBefore = Count(before, x, y, w, h, IsFace);
+    ASSERT_GT(faceBefore, w * h / 3) << "the dialog face is light grey";
+
+    Program preview(server->display(), store.path(), {"/p", id});
+    usleep(1500 * 1000);
+    testsupport::Image shot = Capture();
+    Save(shot, "preview-desktop");
+    // What the dialog showed is still there under the preview (no black sky), and the craft
+    // flies over it.
+    EXPECT_LT(Count(shot, x, y, w, h, IsBlack), w * h / 20);
+    EXPECT_GT(Count(shot, x, y, w, h, IsFace), faceBefore / 2);
+    host.Terminate();
+    EXPECT_EQ(preview.WaitForExit(3000), 0);
+}
+
+TEST_F(PreviewE2E, FullScreenBackgroundZeroShowsTheDesktop) {
+    Store store(0);
+    Program saver(server->display(), store.path(), {"/s"});
+    usleep(1500 * 1000);
+    testsupport::Image first = Capture();
+    usleep(300 * 1000);
+    testsupport::Image second = Capture();
+    Save(second, "desktop");
+    // The white desktop stays, with craft drawn over it that move between the two shots.
+    int white = Count(second, 0, 0, 800, 600, IsWhite);
+    EXPECT_GT(white, 800 * 600 * 7 / 10);
+    EXPECT_LT(white, 800 * 600);
+    EXPECT_NE(first.pixels, second.pixels);
+    testsupport::RunCommand({"xdotool", "key", "space"}, server->display());
+    EXPECT_EQ(saver.WaitForExit(3000), 0);
+}
+
+}  // namespace
