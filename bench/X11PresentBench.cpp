@@ -38,11 +38,11 @@ PresentSetup Open(bool sharedMemory, int width, int height) {
         setup.display.reset();
         return setup;
     }
-    backend::WindowSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.fullScreen = true;  // no window manager may move it, nothing covers it
-    setup.window = setup.display->CreateWindow(spec);
+    backend::WindowSpec request;
+    request.width = width;
+    request.height = height;
+    request.fullScreen = true;  // no window manager may move it, nothing covers it
+    setup.window = setup.display->CreateWindow(request);
     setup.display->ShowWindow(setup.window, true);
     backend::Event event;
     while (setup.display->NextEvent(&event, 200)) {

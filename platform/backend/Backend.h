@@ -77,7 +77,7 @@ public:
     virtual int ScreenHeight() = 0;
 
     // Windows. CreateWindow returns 0 on failure. Windows start hidden.
-    virtual NativeId CreateWindow(const WindowSpec& spec) = 0;
+    virtual NativeId CreateWindow(const WindowSpec& request) = 0;
     virtual void DestroyWindow(NativeId id) = 0;
     virtual void ShowWindow(NativeId id, bool show) = 0;
     virtual void MoveWindow(NativeId id, int x, int y, int width, int height) = 0;

@@ -49,23 +49,23 @@ void InvalidateInParent(Window* w) {
 
 bool CreateNative(Window* w, Window* parent) {
     backend::Backend& be = backend::Current();
-    backend::WindowSpec spec;
-    spec.x = w->rect.left;
-    spec.y = w->rect.top;
-    spec.width = std::max<LONG>(1, win::Width(w->rect));
-    spec.height = std::max<LONG>(1, win::Height(w->rect));
-    spec.title = w->text;
-    spec.blankCursor = w->windowClass && win::IsBlankCursor(w->windowClass->cursor);
+    backend::WindowSpec request;
+    request.x = w->rect.left;
+    request.y = w->rect.top;
+    request.width = std::max<LONG>(1, win::Width(w->rect));
+    request.height = std::max<LONG>(1, win::Height(w->rect));
+    request.title = w->text;
+    request.blankCursor = w->windowClass && win::IsBlankCursor(w->windowClass->cursor);
     if (parent && parent->foreign) {
-        spec.foreignParent = backend::NativeId(reinterpret_cast<std::uintptr_t>(parent->handle));
+        request.foreignParent = backend::NativeId(reinterpret_cast<std::uintptr_t>(parent->handle));
     } else {
-        if (w->owner) spec.transientFor = NativeIdOf(w->owner);
+        if (w->owner) request.transientFor = NativeIdOf(w->owner);
         // A topmost pop-up over the whole screen is the saver: it takes the screen and the input.
-        spec.fullScreen = (w->style & WS_POPUP) && (w->exStyle & WS_EX_TOPMOST) &&
+        request.fullScreen = (w->style & WS_POPUP) && (w->exStyle & WS_EX_TOPMOST) &&
                           w->rect.left <= 0 && w->rect.top <= 0 &&
                           w->rect.right >= be.ScreenWidth() && w->rect.bottom >= be.ScreenHeight();
     }
-    backend::NativeId id = be.CreateWindow(spec);
+    backend::NativeId id = be.CreateWindow(request);
     if (!id) return false;
     w->native = std::make_unique<win::NativeSurface>();
     w->native->id = id;

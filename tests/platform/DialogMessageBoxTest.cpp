@@ -46,7 +46,7 @@ TEST_F(MessageBoxWindow, IsAnOwnedTopLevelWindowOverADisabledOwner) {
             ownerDisabled = !IsWindowEnabled(m_owner);
             message = Text(GetDlgItem(h, 0xFFFF));
             GetWindowRect(h, &box);
-            transientFor = screen.backend().Window(screen.backend().ActiveWindow())->spec.transientFor;
+            transientFor = screen.backend().Window(screen.backend().ActiveWindow())->request.transientFor;
             Key(VK_RETURN);
         });
         result = MessageBox(m_owner, "Please enter an integer.", "Orvandel", MB_OK | MB_ICONEXCLAMATION);

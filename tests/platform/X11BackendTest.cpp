@@ -125,13 +125,13 @@ protected:
     // A shown top-level window whose first Expose has arrived, so presents reach the screen.
     static NativeId ShowTopLevel(Backend& backend, const BRect& rect,
                                  const std::string& title = "test") {
-        WindowSpec spec;
-        spec.x = rect.x;
-        spec.y = rect.y;
-        spec.width = rect.w;
-        spec.height = rect.h;
-        spec.title = title;
-        const NativeId id = backend.CreateWindow(spec);
+        WindowSpec request;
+        request.x = rect.x;
+        request.y = rect.y;
+        request.width = rect.w;
+        request.height = rect.h;
+        request.title = title;
+        const NativeId id = backend.CreateWindow(request);
         EXPECT_NE(id, 0u);
         backend.ShowWindow(id, true);
         EXPECT_TRUE(WaitForType(backend, EventType::Expose, id));
@@ -363,18 +363,18 @@ TEST_F(X11BackendTest, FullScreenWindowCoversTheScreenAndTakesAllInput) {
     ASSERT_TRUE(backend);
     const NativeId other = ShowTopLevel(*backend, {50, 50, 200, 100}, "other");
 
-    WindowSpec spec;
-    spec.width = backend->ScreenWidth();
-    spec.height = backend->ScreenHeight();
-    spec.fullScreen = true;
-    spec.blankCursor = true;
-    const NativeId saver = backend->CreateWindow(spec);
+    WindowSpec request;
+    request.width = backend->ScreenWidth();
+    request.height = backend->ScreenHeight();
+    request.fullScreen = true;
+    request.blankCursor = true;
+    const NativeId saver = backend->CreateWindow(request);
     ASSERT_NE(saver, 0u);
     backend->ShowWindow(saver, true);
     ASSERT_TRUE(WaitForType(*backend, EventType::Expose, saver));
     Fill(backend->WindowBuffer(saver),
          [](int x, int y) { return x == 320 && y == 240 ? 0xFFFFFFu : 0x336699u; });
-    const BRect whole{0, 0, spec.width, spec.height};
+    const BRect whole{0, 0, request.width, request.height};
     backend->Present(saver, &whole, 1);
     backend->Flush();
 
@@ -486,11 +486,11 @@ TEST_F(X11BackendTest, FullScreenWaitsBrieflyForAGrabAnotherClientHolds) {
     // Another client takes the grabs first and lets go after 150 ms.
     auto holder = Open();
     ASSERT_TRUE(holder);
-    WindowSpec spec;
-    spec.width = kScreenWidth;
-    spec.height = kScreenHeight;
-    spec.fullScreen = true;
-    const NativeId held = holder->CreateWindow(spec);
+    WindowSpec request;
+    request.width = kScreenWidth;
+    request.height = kScreenHeight;
+    request.fullScreen = true;
+    const NativeId held = holder->CreateWindow(request);
     holder->ShowWindow(held, true);
 
     int ready[2];
@@ -501,7 +501,7 @@ TEST_F(X11BackendTest, FullScreenWaitsBrieflyForAGrabAnotherClientHolds) {
         close(ready[0]);
         auto backend = OpenOrDie();
         const NativeId other = ShowTopLevel(*backend, {10, 10, 50, 50}, "other");
-        const NativeId saver = backend->CreateWindow(spec);
+        const NativeId saver = backend->CreateWindow(request);
         (void)write(ready[1], "R", 1);
         backend->ShowWindow(saver, true);  // must outlast the other client's grab
         backend->Activate(other);
@@ -576,11 +576,11 @@ TEST_F(X11BackendTest, ActivationMovesTheFocusBetweenWindows) {
     EXPECT_TRUE(has(EventType::FocusIn, second));
 
     // Activating a window before it is shown gives it the focus once it is.
-    WindowSpec spec;
-    spec.x = 10;
-    spec.y = 200;
-    spec.width = spec.height = 50;
-    const NativeId late = backend->CreateWindow(spec);
+    WindowSpec request;
+    request.x = 10;
+    request.y = 200;
+    request.width = request.height = 50;
+    const NativeId late = backend->CreateWindow(request);
     backend->Activate(late);
     backend->ShowWindow(late, true);
     EXPECT_TRUE(WaitForType(*backend, EventType::FocusIn, late));
@@ -591,14 +591,14 @@ TEST_F(X11BackendTest, TopLevelWindowsCarryTitleOwnerSizeAndCloseProtocol) {
     auto backend = Open();
     ASSERT_TRUE(backend);
     const NativeId owner = ShowTopLevel(*backend, {0, 0, 100, 100}, "Orvandel");
-    WindowSpec spec;
-    spec.x = 40;
-    spec.y = 30;
-    spec.width = 300;
-    spec.height = 200;
-    spec.title = "Settings \xC3\xBC\xE2\x80\x94 ok";  // "Settings ü— ok"
-    spec.transientFor = owner;
-    const NativeId dialog = backend->CreateWindow(spec);
+    WindowSpec request;
+    request.x = 40;
+    request.y = 30;
+    request.width = 300;
+    request.height = 200;
+    request.title = "Settings \xC3\xBC\xE2\x80\x94 ok";  // "Settings ü— ok"
+    request.transientFor = owner;
+    const NativeId dialog = backend->CreateWindow(request);
     ASSERT_NE(dialog, 0u);
     backend->Flush();
 
@@ -637,9 +637,9 @@ TEST_F(X11BackendTest, TopLevelWindowsCarryTitleOwnerSizeAndCloseProtocol) {
     EXPECT_TRUE(contains(renamed, "program specified maximum size: 320 by 240")) << renamed;
 
     // A window without an owner is a normal, resizable one.
-    spec.transientFor = 0;
-    spec.fixedSize = false;
-    const NativeId plain = backend->CreateWindow(spec);
+    request.transientFor = 0;
+    request.fixedSize = false;
+    const NativeId plain = backend->CreateWindow(request);
     backend->Flush();
     const std::string normal = properties(plain);
     EXPECT_TRUE(contains(normal, "_NET_WM_WINDOW_TYPE_NORMAL")) << normal;
@@ -664,13 +664,13 @@ TEST_F(X11BackendTest, ChildOfAnotherClientsWindowEndsWithItsParent) {
     EXPECT_EQ(width, 200);
     EXPECT_EQ(height, 150);
 
-    WindowSpec spec;
-    spec.x = 20;
-    spec.y = 30;
-    spec.width = 50;
-    spec.height = 40;
-    spec.foreignParent = parent;
-    const NativeId child = backend->CreateWindow(spec);
+    WindowSpec request;
+    request.x = 20;
+    request.y = 30;
+    request.width = 50;
+    request.height = 40;
+    request.foreignParent = parent;
+    const NativeId child = backend->CreateWindow(request);
     ASSERT_NE(child, 0u);
     backend->ShowWindow(child, true);
     ASSERT_TRUE(WaitForType(*backend, EventType::Expose, child));
@@ -703,7 +703,7 @@ TEST_F(X11BackendTest, ChildOfAnotherClientsWindowEndsWithItsParent) {
     EXPECT_EQ(backend->WindowBuffer(child).pixels, nullptr);
     EXPECT_FALSE(backend->QueryForeignWindow(parent, &width, &height));
     EXPECT_FALSE(backend->CaptureWindow(parent, 200, 150, pixels.data()));
-    EXPECT_EQ(backend->CreateWindow(spec), 0u) << "a child of a vanished window cannot be made";
+    EXPECT_EQ(backend->CreateWindow(request), 0u) << "a child of a vanished window cannot be made";
 
     // Requests for the vanished windows are harmless.
     backend->DestroyWindow(child);
@@ -716,11 +716,11 @@ TEST_F(X11BackendTest, OwnWindowAsParentAndUnreadableWindows) {
     auto backend = Open();
     ASSERT_TRUE(backend);
     const NativeId parent = ShowTopLevel(*backend, {10, 10, 120, 80});
-    WindowSpec spec;
-    spec.width = 30;
-    spec.height = 20;
-    spec.foreignParent = parent;
-    const NativeId child = backend->CreateWindow(spec);
+    WindowSpec request;
+    request.width = 30;
+    request.height = 20;
+    request.foreignParent = parent;
+    const NativeId child = backend->CreateWindow(request);
     ASSERT_NE(child, 0u);
 
     // Watching its own window as a parent must not take that window's input away.
@@ -787,10 +787,10 @@ LossOutcome RunUntilServerStops(const std::function<void(Backend&)>& body) {
         std::string error;
         auto backend = backend::x11::Open({server.display(), true}, &error);
         if (!backend) _exit(2);
-        WindowSpec spec;
-        spec.width = 100;
-        spec.height = 100;
-        const NativeId id = backend->CreateWindow(spec);
+        WindowSpec request;
+        request.width = 100;
+        request.height = 100;
+        const NativeId id = backend->CreateWindow(request);
         backend->ShowWindow(id, true);
         backend->Flush();
         (void)write(ready[1], "R", 1);

@@ -46,10 +46,10 @@ NativeId HeadlessBackend::CreateForeignWindow(int x, int y, int width, int heigh
                                               std::uint32_t colour) {
     NativeId id = m_next++;
     WindowState& w = m_windows[id];
-    w.spec.x = x;
-    w.spec.y = y;
-    w.spec.width = width;
-    w.spec.height = height;
+    w.request.x = x;
+    w.request.y = y;
+    w.request.width = width;
+    w.request.height = height;
     w.visible = true;
     w.foreign = true;
     w.colour = colour;
@@ -64,7 +64,7 @@ void HeadlessBackend::DestroyForeignWindow(NativeId id) {
     // Children of ours inside it go with it, as on a real display.
     std::vector<NativeId> gone{id};
     for (auto& [childId, state] : m_windows)
-        if (state.spec.foreignParent == id) gone.push_back(childId);
+        if (state.request.foreignParent == id) gone.push_back(childId);
     for (NativeId g : gone) {
         m_windows.erase(g);
         m_order.erase(std::remove(m_order.begin(), m_order.end(), g), m_order.end());
@@ -97,20 +97,20 @@ std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
     for (NativeId id : m_order) {
         const WindowState& w = m_windows.at(id);
         if (!w.visible) continue;
-        int ox = w.spec.x, oy = w.spec.y;
-        if (w.spec.foreignParent) {
-            const WindowState* parent = Window(w.spec.foreignParent);
+        int ox = w.request.x, oy = w.request.y;
+        if (w.request.foreignParent) {
+            const WindowState* parent = Window(w.request.foreignParent);
             if (!parent || !parent->visible) continue;
-            ox += parent->spec.x;
-            oy += parent->spec.y;
+            ox += parent->request.x;
+            oy += parent->request.y;
         }
-        for (int y = 0; y < w.spec.height; ++y) {
+        for (int y = 0; y < w.request.height; ++y) {
             int sy = oy + y;
             if (sy < 0 || sy >= m_height) continue;
-            for (int x = 0; x < w.spec.width; ++x) {
+            for (int x = 0; x < w.request.width; ++x) {
                 int sx = ox + x;
                 if (sx < 0 || sx >= m_width) continue;
-                screen[std::size_t(sy) * m_width + sx] = w.shown[std::size_t(y) * w.spec.width + x];
+                screen[std::size_t(sy) * m_width + sx] = w.shown[std::size_t(y) * w.request.width + x];
             }
         }
     }
@@ -119,23 +119,23 @@ std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
 
 std::uint32_t HeadlessBackend::ShownPixel(NativeId id, int x, int y) const {
     const WindowState* w = Window(id);
-    if (!w || x < 0 || y < 0 || x >= w->spec.width || y >= w->spec.height) return 0;
-    return w->shown[std::size_t(y) * w->spec.width + x];
+    if (!w || x < 0 || y < 0 || x >= w->request.width || y >= w->request.height) return 0;
+    return w->shown[std::size_t(y) * w->request.width + x];
 }
 
-NativeId HeadlessBackend::CreateWindow(const WindowSpec& spec) {
-    if (spec.foreignParent && !Find(spec.foreignParent)) return 0;
+NativeId HeadlessBackend::CreateWindow(const WindowSpec& request) {
+    if (request.foreignParent && !Find(request.foreignParent)) return 0;
     NativeId id = m_next++;
     WindowState& w = m_windows[id];
-    w.spec = spec;
-    if (spec.fullScreen) {
-        w.spec.x = 0;
-        w.spec.y = 0;
-        w.spec.width = m_width;
-        w.spec.height = m_height;
+    w.request = request;
+    if (request.fullScreen) {
+        w.request.x = 0;
+        w.request.y = 0;
+        w.request.width = m_width;
+        w.request.height = m_height;
     }
-    w.blankCursor = spec.blankCursor;
-    w.buffer.assign(std::size_t(w.spec.width) * std::size_t(w.spec.height), 0);
+    w.blankCursor = request.blankCursor;
+    w.buffer.assign(std::size_t(w.request.width) * std::size_t(w.request.height), 0);
     w.shown = w.buffer;
     m_order.push_back(id);
     return id;
@@ -157,18 +157,18 @@ void HeadlessBackend::ShowWindow(NativeId id, bool show) {
 void HeadlessBackend::MoveWindow(NativeId id, int x, int y, int width, int height) {
     WindowState* w = Find(id);
     if (!w) return;
-    w->spec.x = x;
-    w->spec.y = y;
-    if (width != w->spec.width || height != w->spec.height) {
-        w->spec.width = width;
-        w->spec.height = height;
+    w->request.x = x;
+    w->request.y = y;
+    if (width != w->request.width || height != w->request.height) {
+        w->request.width = width;
+        w->request.height = height;
         w->buffer.assign(std::size_t(width) * std::size_t(height), 0);
         w->shown = w->buffer;
     }
 }
 
 void HeadlessBackend::SetTitle(NativeId id, const std::string& title) {
-    if (WindowState* w = Find(id)) w->spec.title = title;
+    if (WindowState* w = Find(id)) w->request.title = title;
 }
 
 void HeadlessBackend::SetBlankCursor(NativeId id, bool blank) {
@@ -182,15 +182,15 @@ void HeadlessBackend::Activate(NativeId id) {
 bool HeadlessBackend::QueryForeignWindow(NativeId id, int* width, int* height) {
     WindowState* w = Find(id);
     if (!w) return false;
-    *width = w->spec.width;
-    *height = w->spec.height;
+    *width = w->request.width;
+    *height = w->request.height;
     return true;
 }
 
 PixelBuffer HeadlessBackend::WindowBuffer(NativeId id) {
     WindowState* w = Find(id);
     if (!w || w->foreign) return PixelBuffer{};
-    return PixelBuffer{w->buffer.data(), w->spec.width, w->spec.height, w->spec.width};
+    return PixelBuffer{w->buffer.data(), w->request.width, w->request.height, w->request.width};
 }
 
 void HeadlessBackend::Present(NativeId id, const BRect* rects, int count) {
@@ -206,9 +206,9 @@ void HeadlessBackend::Flush() {
     for (const Pending& p : m_pending) {
         WindowState* w = Find(p.id);
         if (!w) continue;
-        BRect r = Clip(p.rect, w->spec.width, w->spec.height);
+        BRect r = Clip(p.rect, w->request.width, w->request.height);
         for (int y = r.y; y < r.y + r.h; ++y) {
-            std::size_t row = std::size_t(y) * w->spec.width;
+            std::size_t row = std::size_t(y) * w->request.width;
             std::copy(w->buffer.begin() + row + r.x, w->buffer.begin() + row + r.x + r.w,
                       w->shown.begin() + row + r.x);
         }
@@ -264,8 +264,8 @@ bool HeadlessBackend::CaptureWindow(NativeId id, int width, int height, std::uin
     for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col)
             out[std::size_t(row) * width + col] =
-                (row < w->spec.height && col < w->spec.width)
-                    ? w->shown[std::size_t(row) * w->spec.width + col]
+                (row < w->request.height && col < w->request.width)
+                    ? w->shown[std::size_t(row) * w->request.width + col]
                     : 0;
     return true;
 }

@@ -33,7 +33,7 @@ public:
 
     // What a window shows: only rectangles that were presented (and flushed) change it.
     struct WindowState {
-        WindowSpec spec;
+        WindowSpec request;
         bool visible = false;
         bool foreign = false;
         bool blankCursor = false;
@@ -57,7 +57,7 @@ public:
     const char* Name() const override { return "headless"; }
     int ScreenWidth() override { return m_width; }
     int ScreenHeight() override { return m_height; }
-    NativeId CreateWindow(const WindowSpec& spec) override;
+    NativeId CreateWindow(const WindowSpec& request) override;
     void DestroyWindow(NativeId id) override;
     void ShowWindow(NativeId id, bool show) override;
     void MoveWindow(NativeId id, int x, int y, int width, int height) override;

@@ -191,19 +191,19 @@ bool X11Backend::AllocateImage(NativeWindow& window, int width, int height) {
     return true;
 }
 
-NativeId X11Backend::CreateWindow(const WindowSpec& spec) {
+NativeId X11Backend::CreateWindow(const WindowSpec& request) {
     if (m_lost) {
         return 0;
     }
-    const int width = ClampSide(spec.width);
-    const int height = ClampSide(spec.height);
-    const int x = ClampPosition(spec.x);
-    const int y = ClampPosition(spec.y);
+    const int width = ClampSide(request.width);
+    const int height = ClampSide(request.height);
+    const int x = ClampPosition(request.x);
+    const int y = ClampPosition(request.y);
     auto window = std::make_unique<NativeWindow>();
-    window->foreignParent = Window(spec.foreignParent);
-    window->fullScreen = spec.fullScreen && spec.foreignParent == 0;
-    window->topLevel = spec.foreignParent == 0 && !window->fullScreen;
-    window->fixedSize = spec.fixedSize;
+    window->foreignParent = Window(request.foreignParent);
+    window->fullScreen = request.fullScreen && request.foreignParent == 0;
+    window->topLevel = request.foreignParent == 0 && !window->fullScreen;
+    window->fixedSize = request.fixedSize;
     window->x = x;
     window->y = y;
 
@@ -241,13 +241,13 @@ NativeId X11Backend::CreateWindow(const WindowSpec& spec) {
     }
 
     if (window->topLevel) {
-        SetTopLevelProperties(m_display, window->id, m_atoms, Window(spec.transientFor));
-        SetSizeHints(m_display, window->id, x, y, width, height, spec.fixedSize);
+        SetTopLevelProperties(m_display, window->id, m_atoms, Window(request.transientFor));
+        SetSizeHints(m_display, window->id, x, y, width, height, request.fixedSize);
     }
     if (window->foreignParent == None) {
-        SetWindowTitle(m_display, window->id, m_atoms, spec.title);
+        SetWindowTitle(m_display, window->id, m_atoms, request.title);
     }
-    if (spec.blankCursor) {
+    if (request.blankCursor) {
         XDefineCursor(m_display, window->id, m_blankCursor);
     }
     const NativeId id = window->id;

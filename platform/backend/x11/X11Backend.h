@@ -26,7 +26,7 @@ public:
     int ScreenWidth() override;
     int ScreenHeight() override;
 
-    NativeId CreateWindow(const WindowSpec& spec) override;
+    NativeId CreateWindow(const WindowSpec& request) override;
     void DestroyWindow(NativeId id) override;
     void ShowWindow(NativeId id, bool show) override;
     void MoveWindow(NativeId id, int x, int y, int width, int height) override;
