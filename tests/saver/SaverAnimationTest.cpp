@@ -145,29 +145,32 @@ protected:
     }
 };
 
-// Disabled: realising another palette through a window context does not yet make the scene's
-// next realisation report newly mapped entries on the emulated 8-bit display, so the repaint
-// case is not reached; the case caused by the window itself and the 32-bit case run below.
-TEST_F(SaverPaletteMessageTest, DISABLED_RepaintsOnlyWhenTheRealisationChangedSomething) {
+// Whether the whole window was repainted is seen through a marker drawn into the background
+// surface: only a full composition carries it to the screen.
+TEST_F(SaverPaletteMessageTest, RepaintsOnlyWhenTheRealisationChangedSomething) {
     gfx::Display::Reset(8);
     CSaverWnd* wnd = CreateScene();
     HWND other = reinterpret_cast<HWND>(0x1);
+    auto markerShown = [&] {
+        ::GdiFlush();
+        return ShownAt(0, 0) == 0xFFFFFFu;
+    };
+    RealiseForeignPalette(wnd->m_hWnd);
+    wnd->m_dcBack.SetPixel(0, 0, RGB(255, 255, 255));
+    ASSERT_FALSE(markerShown());
 
     // Caused by this window: nothing.
-    RealiseForeignPalette(wnd->m_hWnd);
-    int before = screen.backend().presentCalls;
     wnd->SendMessage(WM_PALETTECHANGED, WPARAM(wnd->m_hWnd), 0);
-    EXPECT_EQ(screen.backend().presentCalls, before);
+    EXPECT_FALSE(markerShown());
 
-    // Caused by another window after the entries were displaced: a full repaint.
+    // Caused by another window after the scene's entries were displaced: a full repaint.
     wnd->SendMessage(WM_PALETTECHANGED, WPARAM(other), 0);
-    EXPECT_GT(screen.backend().presentCalls, before);
-    ASSERT_FALSE(screen.backend().lastFlushRects.empty());
+    EXPECT_TRUE(markerShown());
 
     // Nothing displaced since: the realisation maps nothing and nothing is repainted.
-    before = screen.backend().presentCalls;
+    wnd->m_dcBack.SetPixel(0, 0, RGB(0, 0, 0));
     wnd->SendMessage(WM_QUERYNEWPALETTE, 0, 0);
-    EXPECT_EQ(screen.backend().presentCalls, before);
+    EXPECT_TRUE(markerShown()) << "the window was repainted although nothing changed";
 }
 
 TEST_F(SaverPaletteMessageTest, TrueColourDisplayNeverRepaints) {
