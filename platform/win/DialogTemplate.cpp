@@ -2,6 +2,8 @@
 // control. Strings are UTF-16 in the resource and UTF-8 once read.
 #include "platform/win/DialogTemplate.h"
 
+#include "platform/win/TextUtf8.h"
+
 #include "platform/win/WinResource.h"
 
 namespace win {
@@ -66,34 +68,16 @@ private:
         while (c != 0 && m_ok) {
             WORD next = U16();
             if (c >= 0xD800 && c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-                AppendUtf8(out, char32_t(0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00)));
+                text::AppendUtf8(out, char32_t(0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00)));
                 next = U16();
             } else if (c >= 0xD800 && c <= 0xDFFF) {
-                AppendUtf8(out, 0xFFFD);
+                text::AppendUtf8(out, 0xFFFD);
             } else {
-                AppendUtf8(out, c);
+                text::AppendUtf8(out, c);
             }
             c = next;
         }
         return out;
-    }
-
-    static void AppendUtf8(std::string& out, char32_t cp) {
-        if (cp < 0x80) {
-            out.push_back(char(cp));
-        } else if (cp < 0x800) {
-            out.push_back(char(0xC0 | (cp >> 6)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(char(0xE0 | (cp >> 12)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (cp >> 18)));
-            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
     }
 
     std::span<const BYTE> m_bytes;

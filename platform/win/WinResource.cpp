@@ -1,5 +1,7 @@
 #include "platform/win/WinResource.h"
 
+#include "platform/win/TextUtf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -89,25 +91,6 @@ bool IsProgramEntry(const void* handle) {
     return p >= entries.data() && p < entries.data() + entries.size();
 }
 
-// Appends code point cp in UTF-8.
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(char(cp));
-    } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
-}
-
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(const Reader& r, std::size_t offset, std::size_t units) {
     std::string out;
@@ -116,12 +99,12 @@ std::string Utf16ToUtf8(const Reader& r, std::size_t offset, std::size_t units) 
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
             const char32_t low = r.U16(offset + 2 * (i + 1));
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                text::AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        AppendUtf8(out, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c);
+        text::AppendUtf8(out, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c);
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // Single-line edit fields.
 #include "platform/win/controls/EditControl.h"
 
+#include "platform/win/TextUtf8.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -19,26 +21,6 @@ constexpr int kBorder = 2;  // the sunken edge drawn for WS_BORDER
 constexpr int kMargin = 1;  // between the field's edge and the text
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::string EncodeUtf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-    return out;
-}
 
 // Characters that typing may insert: no control characters, surrogates or non-characters
 // beyond Unicode's range.
@@ -217,7 +199,9 @@ void EditControl::KeyDown(UINT key) {
 void EditControl::Character(char32_t c) {
     // Backspace arrives as a key; its character, like other control characters, inserts nothing.
     if (!IsTypeable(c)) return;
-    ReplaceSelection(EncodeUtf8(c));
+    std::string typed;
+    text::AppendUtf8(typed, c);
+    ReplaceSelection(typed);
 }
 
 std::size_t EditControl::Previous(std::size_t pos) const {
