@@ -265,9 +265,8 @@ BOOL CMyBitmap256::FreeBitmap() {
     return TRUE;
 }
 
-BOOL CMyBitmap256::BltImage(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc,
-                            DWORD dwRop) {
-    if (!m_bLoaded) return FALSE;
+void CMyBitmap256::BltFrom(CBitmap* source, CDC* pDC, int x, int y, int cx, int cy, int xSrc,
+                           int ySrc, DWORD dwRop) {
     CPalette* pOldPalette = nullptr;
     if (m_pPalette != nullptr) {
         pOldPalette = pDC->SelectPalette(m_pPalette, FALSE);
@@ -275,29 +274,24 @@ BOOL CMyBitmap256::BltImage(CDC* pDC, int x, int y, int cx, int cy, int xSrc, in
     }
     CDC dcMem;
     dcMem.CreateCompatibleDC(nullptr);
-    CBitmap* pOldBitmap = dcMem.SelectObject(m_pBitmap);
+    CBitmap* pOldBitmap = dcMem.SelectObject(source);
     pDC->BitBlt(x, y, cx, cy, &dcMem, xSrc, ySrc, dwRop);
     if (pOldPalette != nullptr) pDC->SelectPalette(pOldPalette, FALSE);
     dcMem.SelectObject(pOldBitmap);
     dcMem.DeleteDC();
+}
+
+BOOL CMyBitmap256::BltImage(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc,
+                            DWORD dwRop) {
+    if (!m_bLoaded) return FALSE;
+    BltFrom(m_pBitmap, pDC, x, y, cx, cy, xSrc, ySrc, dwRop);
     return TRUE;
 }
 
 BOOL CMyBitmap256::BltMask(CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc,
                            DWORD dwRop) {
     if (!m_bLoaded || !m_bMask || m_pMask == nullptr) return FALSE;
-    CPalette* pOldPalette = nullptr;
-    if (m_pPalette != nullptr) {
-        pOldPalette = pDC->SelectPalette(m_pPalette, FALSE);
-        pDC->RealizePalette();
-    }
-    CDC dcMem;
-    dcMem.CreateCompatibleDC(nullptr);
-    CBitmap* pOldBitmap = dcMem.SelectObject(m_pMask);
-    pDC->BitBlt(x, y, cx, cy, &dcMem, xSrc, ySrc, dwRop);
-    if (pOldPalette != nullptr) pDC->SelectPalette(pOldPalette, FALSE);
-    dcMem.SelectObject(pOldBitmap);
-    dcMem.DeleteDC();
+    BltFrom(m_pMask, pDC, x, y, cx, cy, xSrc, ySrc, dwRop);
     return TRUE;
 }
 

@@ -65,4 +65,8 @@ public:
 private:
     // Deletes whatever palette and bitmaps are held, complete or not.
     void ReleaseObjects();
+    // One blit from `source` (the picture or its mask) with the picture's palette selected in
+    // the destination, through a memory context of its own.
+    void BltFrom(CBitmap* source, CDC* pDC, int x, int y, int cx, int cy, int xSrc, int ySrc,
+                 DWORD dwRop);
 };
