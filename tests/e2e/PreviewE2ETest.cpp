@@ -14,70 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "support/OrvandelRun.h"
 #include "support/XvfbServer.h"
 
 namespace {
 
-class Store {
-public:
-    explicit Store(int background) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvandel-preview-XXXXXX");
-        m_dir = mkdtemp(pattern.data());
-        m_path = m_dir + "/user.reg";
-        std::ofstream(m_path) << "Windows Registry Editor Version 5.00\n\n"
-                                 "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n"
-                                 "\"Background\"=dword:0000000"
-                              << background
-                              << "\n\"UfoCount\"=dword:00000014\n"
-                                 "\"Type1\"=dword:00000001\n"
-                                 "\"Type3\"=dword:00000001\n\n";
-    }
-    ~Store() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_dir, m_path;
-};
-
-// The program, started in the background with the given arguments.
-class Program {
-public:
-    Program(const std::string& display, const std::string& store, std::vector<std::string> args) {
-        m_pid = fork();
-        if (m_pid == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("ORVANDEL_REGISTRY", store.c_str(), 1);
-            setenv("ORVANDEL_BACKEND", "x11", 1);
-            std::vector<char*> argv{const_cast<char*>(ORVANDEL_BINARY)};
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(ORVANDEL_BINARY, argv.data());
-            _exit(127);
-        }
-    }
-    ~Program() { Stop(); }
-    void Stop() {
-        if (m_pid > 0 && testsupport::WaitForExit(m_pid, 0) < 0) {
-            kill(m_pid, SIGKILL);
-            testsupport::WaitForExit(m_pid, 2000);
-        }
-        m_pid = -1;
-    }
-    void Terminate() {
-        if (m_pid > 0) kill(m_pid, SIGTERM);
-    }
-    int WaitForExit(int timeoutMs) {
-        int status = testsupport::WaitForExit(m_pid, timeoutMs);
-        if (status >= 0) m_pid = -1;
-        return status;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
+// 20 craft of types 1 and 3, over a starfield without stars or over a copy of what is shown.
+const std::vector<std::pair<std::string, unsigned>> kCraft1And3OverStars = {
+    {"Background", 1}, {"UfoCount", 20}, {"Type1", 1}, {"Type3", 1}};
+const std::vector<std::pair<std::string, unsigned>> kCraft1And3OverTheDesktop = {
+    {"Background", 0}, {"UfoCount", 20}, {"Type1", 1}, {"Type3", 1}};
 
 class PreviewE2E : public ::testing::Test {
 protected:
@@ -97,20 +43,6 @@ protected:
         std::string error;
         EXPECT_TRUE(testsupport::CaptureRoot(server->display(), &image, &error)) << error;
         return image;
-    }
-
-    // The id of the first window with this exact title, waiting for it up to timeoutMs.
-    std::string WindowNamed(const std::string& title, int timeoutMs) {
-        long long deadline = testsupport::MonotonicMs() + timeoutMs;
-        while (testsupport::MonotonicMs() < deadline) {
-            testsupport::CommandResult found = testsupport::RunCommand(
-                {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, server->display());
-            std::istringstream ids(found.output);
-            std::string id;
-            if (ids >> id) return id;
-            usleep(50 * 1000);
-        }
-        return "";
     }
 
     // The window's position and size as xdotool reports them.
@@ -149,15 +81,15 @@ protected:
 };
 
 TEST_F(PreviewE2E, FillsTheForeignWindowAndEndsWhenItGoes) {
-    Store store(1);
+    testsupport::TemporaryStore store(kCraft1And3OverStars);
     // Another program's window to draw in: the settings dialog of a second instance.
-    Program host(server->display(), store.path(), {"/c"});
-    std::string id = WindowNamed("Orvandel Settings", 5000);
+    testsupport::ProgramRun host(server->display(), store.path(), {"/c"});
+    std::string id = testsupport::FindWindowByTitle(server->display(), "Orvandel Settings", 5000);
     ASSERT_FALSE(id.empty()) << "the host window did not appear";
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(Geometry(id, &x, &y, &w, &h));
 
-    Program preview(server->display(), store.path(), {"/p", id});
+    testsupport::ProgramRun preview(server->display(), store.path(), {"/p", id});
     testsupport::Image shot;
     long long deadline = testsupport::MonotonicMs() + 5000;
     do {
@@ -175,10 +107,10 @@ TEST_F(PreviewE2E, FillsTheForeignWindowAndEndsWhenItGoes) {
 }
 
 TEST_F(PreviewE2E, BackgroundZeroCopiesTheParentWindow) {
-    Store hostStore(1);
-    Store store(0);
-    Program host(server->display(), hostStore.path(), {"/c"});
-    std::string id = WindowNamed("Orvandel Settings", 5000);
+    testsupport::TemporaryStore hostStore(kCraft1And3OverStars);
+    testsupport::TemporaryStore store(kCraft1And3OverTheDesktop);
+    testsupport::ProgramRun host(server->display(), hostStore.path(), {"/c"});
+    std::string id = testsupport::FindWindowByTitle(server->display(), "Orvandel Settings", 5000);
     ASSERT_FALSE(id.empty());
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(Geometry(id, &x, &y, &w, &h));
@@ -186,7 +118,7 @@ TEST_F(PreviewE2E, BackgroundZeroCopiesTheParentWindow) {
     int faceBefore = Count(before, x, y, w, h, IsFace);
     ASSERT_GT(faceBefore, w * h / 3) << "the dialog face is light grey";
 
-    Program preview(server->display(), store.path(), {"/p", id});
+    testsupport::ProgramRun preview(server->display(), store.path(), {"/p", id});
     usleep(1500 * 1000);
     testsupport::Image shot = Capture();
     Save(shot, "preview-desktop");
@@ -199,8 +131,8 @@ TEST_F(PreviewE2E, BackgroundZeroCopiesTheParentWindow) {
 }
 
 TEST_F(PreviewE2E, FullScreenBackgroundZeroShowsTheDesktop) {
-    Store store(0);
-    Program saver(server->display(), store.path(), {"/s"});
+    testsupport::TemporaryStore store(kCraft1And3OverTheDesktop);
+    testsupport::ProgramRun saver(server->display(), store.path(), {"/s"});
     usleep(1500 * 1000);
     testsupport::Image first = Capture();
     usleep(300 * 1000);

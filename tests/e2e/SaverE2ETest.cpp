@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/OrvandelRun.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -20,65 +21,16 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// A settings store with 40 craft of all four types over 1000 stars, bouncing.
-class SaverStore {
+// 40 craft of all four types over 1000 stars, bouncing.
+const std::vector<std::pair<std::string, unsigned>> kFortyCraftOverStars = {
+    {"Background", 1}, {"Movement", 0}, {"UfoCount", 40}, {"Type1", 1},
+    {"Type2", 1},      {"Type3", 1},    {"Type4", 1},     {"Stars", 1000}};
+
+// `orvandel /s` on the test's display.
+class RunningSaver : public testsupport::ProgramRun {
 public:
-    SaverStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvandel-e2e-XXXXXX");
-        m_dir = mkdtemp(pattern.data());
-        m_path = m_dir + "/user.reg";
-        std::ofstream(m_path) << "Windows Registry Editor Version 5.00\n\n"
-                                 "[HKEY_CURRENT_USER\\Software\\Brackwyn]\n\n"
-                                 "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel]\n\n"
-                                 "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n"
-                                 "\"Background\"=dword:00000001\n"
-                                 "\"Movement\"=dword:00000000\n"
-                                 "\"UfoCount\"=dword:00000028\n"
-                                 "\"Type1\"=dword:00000001\n"
-                                 "\"Type2\"=dword:00000001\n"
-                                 "\"Type3\"=dword:00000001\n"
-                                 "\"Type4\"=dword:00000001\n"
-                                 "\"Stars\"=dword:000003e8\n\n";
-    }
-    ~SaverStore() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_dir, m_path;
-};
-
-// `orvandel /s` running in the background on the test's display.
-class RunningSaver {
-public:
-    RunningSaver(const std::string& display, const std::string& store) {
-        m_pid = fork();
-        if (m_pid == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("ORVANDEL_REGISTRY", store.c_str(), 1);
-            setenv("ORVANDEL_BACKEND", "x11", 1);
-            execl(ORVANDEL_BINARY, ORVANDEL_BINARY, "/s", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~RunningSaver() {
-        if (m_pid > 0 && testsupport::WaitForExit(m_pid, 0) < 0) {
-            kill(m_pid, SIGKILL);
-            testsupport::WaitForExit(m_pid, 2000);
-        }
-    }
-    pid_t pid() const { return m_pid; }
-    // The exit status once it has ended within timeoutMs, -1 while it still runs.
-    int WaitForExit(int timeoutMs) {
-        int status = testsupport::WaitForExit(m_pid, timeoutMs);
-        if (status >= 0) m_pid = -1;
-        return status;
-    }
-
-private:
-    pid_t m_pid = -1;
+    RunningSaver(const std::string& display, const std::string& store)
+        : ProgramRun(display, store, {"/s"}) {}
 };
 
 class SaverE2E : public ::testing::Test {
@@ -126,7 +78,7 @@ protected:
     }
 
     std::unique_ptr<testsupport::XvfbServer> server;
-    SaverStore store;
+    testsupport::TemporaryStore store{kFortyCraftOverStars};
 };
 
 TEST_F(SaverE2E, CraftFlyOverTheStarsAndMove) {
