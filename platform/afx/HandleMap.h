@@ -9,7 +9,9 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 template <typename Handle, typename Object, typename Traits>
 class CHandleMap {
@@ -22,11 +24,29 @@ public:
     }
 
     void SetPermanent(Handle h, Object* object) {
-        if (h) m_permanent[h] = object;
+        if (!h) return;
+        auto it = m_permanent.find(h);
+        if (it != m_permanent.end()) {
+            it->second = object;
+            return;
+        }
+        // Contexts and objects made for one blit enter and leave the map many times a frame: a
+        // node kept from an earlier removal spares an allocation each time.
+        if (m_spareNodes.empty()) {
+            m_permanent.emplace(h, object);
+            return;
+        }
+        typename PermanentMap::node_type node = std::move(m_spareNodes.back());
+        m_spareNodes.pop_back();
+        node.key() = h;
+        node.mapped() = object;
+        m_permanent.insert(std::move(node));
     }
     // Forgets every wrapper of `h`: its handle was deleted or detached.
     void RemoveHandle(Handle h) {
-        m_permanent.erase(h);
+        if (auto node = m_permanent.extract(h); node && m_spareNodes.size() < kSpareNodes)
+            m_spareNodes.push_back(std::move(node));
+        if (m_temporary.empty()) return;
         auto it = m_temporary.find(h);
         if (it == m_temporary.end()) return;
         Traits::ClearHandle(it->second.get());
@@ -41,7 +61,12 @@ public:
     template <typename T>
     T* FromHandle(Handle h) {
         if (!h) return nullptr;
-        if (T* permanent = dynamic_cast<T*>(LookupPermanent(h))) return permanent;
+        if (Object* permanent = LookupPermanent(h)) {
+            // Most lookups find a wrapper of exactly the class asked for, which needs no search
+            // of the class hierarchy.
+            if (typeid(*permanent) == typeid(T)) return static_cast<T*>(permanent);
+            if (T* derived = dynamic_cast<T*>(permanent)) return derived;
+        }
         auto it = m_temporary.find(h);
         if (it != m_temporary.end()) {
             if (T* existing = dynamic_cast<T*>(it->second.get())) return existing;
@@ -59,7 +84,10 @@ public:
     std::size_t TemporaryCount() const { return m_temporary.size(); }
 
 private:
+    using PermanentMap = std::unordered_map<Handle, Object*>;
+
     static constexpr std::size_t kSweepThreshold = 64;
+    static constexpr std::size_t kSpareNodes = 16;
 
     void SweepDead() {
         for (auto it = m_temporary.begin(); it != m_temporary.end();) {
@@ -72,6 +100,7 @@ private:
         }
     }
 
-    std::unordered_map<Handle, Object*> m_permanent;
+    PermanentMap m_permanent;
     std::unordered_map<Handle, std::unique_ptr<Object>> m_temporary;
+    std::vector<typename PermanentMap::node_type> m_spareNodes;
 };

@@ -2,6 +2,7 @@
 // capture of what it shows), their selected objects, clip region and capabilities.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "gfx/Blit.h"
 #include "gfx/ColorMatch.h"
@@ -22,8 +23,23 @@ HandleTable<DeviceContext, HDC>& Contexts() {
     return table;
 }
 
+// Contexts freed earlier, kept for reuse: drawing a transparent picture makes and frees a memory
+// context per blit, many times a frame. Never destroyed, so that contexts deleted at exit can
+// still be handed back.
+std::vector<std::unique_ptr<DeviceContext>>& SpareContexts() {
+    static auto* spare = new std::vector<std::unique_ptr<DeviceContext>>;
+    return *spare;
+}
+constexpr std::size_t kMaxSpareContexts = 8;
+
 HDC NewContext(DcKind kind, HWND hwnd) {
-    auto dc = std::make_unique<DeviceContext>();
+    std::unique_ptr<DeviceContext> dc;
+    if (SpareContexts().empty()) {
+        dc = std::make_unique<DeviceContext>();
+    } else {
+        dc = std::move(SpareContexts().back());
+        SpareContexts().pop_back();
+    }
     dc->kind = kind;
     dc->hwnd = hwnd;
     dc->bitmap = kind == DcKind::Memory ? DefaultBitmap() : nullptr;
@@ -36,7 +52,12 @@ HDC NewContext(DcKind kind, HWND hwnd) {
 
 void FreeContext(HDC hdc, DeviceContext& dc) {
     for (HGDIOBJ h : {dc.bitmap, dc.pen, dc.brush, dc.palette, dc.font}) Release(h);
-    Contexts().Remove(hdc);
+    std::unique_ptr<DeviceContext> freed = Contexts().Take(hdc);
+    if (freed && SpareContexts().size() < kMaxSpareContexts) {
+        // Back to a new context's state; a window capture goes with it.
+        *freed = DeviceContext{};
+        SpareContexts().push_back(std::move(freed));
+    }
 }
 
 bool IsDesktop(HWND hwnd) { return hwnd == nullptr || hwnd == GetDesktopWindow(); }

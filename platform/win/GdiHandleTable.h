@@ -36,14 +36,19 @@ public:
     }
 
     // Frees the object; its handle is dead from here on.
-    void Remove(Handle handle) {
-        if (!Find(handle)) return;
+    void Remove(Handle handle) { Take(handle); }
+
+    // Hands the object back to the caller (to be reused) instead of freeing it; its handle is
+    // dead from here on. Null for a handle that finds nothing.
+    std::unique_ptr<T> Take(Handle handle) {
+        if (!Find(handle)) return nullptr;
         const auto index =
             std::uint32_t((reinterpret_cast<std::uintptr_t>(handle) & 0xFFFFFFFFu) - 1);
         Slot& slot = m_slots[index];
-        slot.object.reset();
+        std::unique_ptr<T> object = std::move(slot.object);
         ++slot.generation;
         m_free.push_back(index);
+        return object;
     }
 
 private:
