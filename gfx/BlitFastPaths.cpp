@@ -64,7 +64,19 @@ template <RasterOp Op, typename T, bool MonoSource>
 ORV_VECTOR_CLONES void RunRows(Surface& dst, const IntRect& r, const Surface& src, int ox, int oy) {
     const T white = T(WhiteOf(dst.format()));
     const int n = r.width();
+    const std::size_t dstBytes = std::size_t(n) * sizeof(T);
+    const std::size_t srcBytes = MonoSource ? std::size_t(n) : dstBytes;
     for (int y = r.top; y < r.bottom; ++y) {
+        // Rows of a rectangle lie a whole surface row apart, too far for the hardware to guess:
+        // ask for the row after next while this one is worked on.
+        if (y + 2 < r.bottom) {
+            const char* pd = reinterpret_cast<const char*>(RowOf<T>(dst, y + 2, r.left));
+            for (std::size_t b = 0; b < dstBytes; b += 64) __builtin_prefetch(pd + b, 1);
+            const char* ps = MonoSource
+                ? reinterpret_cast<const char*>(RowOf<std::uint8_t>(src, y + 2 + oy, r.left + ox))
+                : reinterpret_cast<const char*>(RowOf<T>(src, y + 2 + oy, r.left + ox));
+            for (std::size_t b = 0; b < srcBytes; b += 64) __builtin_prefetch(ps + b, 0);
+        }
         T* d = RowOf<T>(dst, y, r.left);
         if constexpr (MonoSource)
             MonoSourceRows<Op, T>(d, RowOf<std::uint8_t>(src, y + oy, r.left + ox), n, white);
