@@ -16,4 +16,4 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY="$display"
   echo "No display: running on the virtual X server $DISPLAY (take a look: xwd -root -display $DISPLAY | convert xwd:- shot.png)"
 fi
-exec "$binary" "$@"
+"$binary" "$@"
