@@ -138,9 +138,37 @@ void NoteDialogFocus(HWND hDlg) {
     if (HWND control = DialogControlOf(hDlg, GetFocus())) s->savedFocus = control;
 }
 
+namespace {
+
+bool IsPushButtonControl(HWND hwnd) {
+    return hwnd && (SendMessage(hwnd, WM_GETDLGCODE, 0, 0) &
+                    (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+void SetButtonStyle(HWND button, DWORD style) {
+    DWORD current = DWORD(GetWindowLong(button, GWL_STYLE)) & 0xF;
+    if (current != style) SendMessage(button, BM_SETSTYLE, style, TRUE);
+}
+
+// A push button with the focus is the one Enter presses, so it wears the default frame; away
+// from push buttons the dialog's own default button wears it again.
+void ShowDefaultFor(HWND hDlg, const DialogState& s, HWND focus) {
+    HWND dialogDefault = s.defaultId ? GetDlgItem(hDlg, s.defaultId) : nullptr;
+    HWND wearer = IsPushButtonControl(focus) ? focus : dialogDefault;
+    for (HWND c = GetWindow(hDlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsPushButtonControl(c)) continue;
+        SetButtonStyle(c, c == wearer ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    }
+}
+
+}  // namespace
+
 void SetDialogFocus(HWND hDlg, HWND hCtl) {
     if (!hCtl) return;
-    if (DialogState* s = FindDialogState(hDlg)) s->savedFocus = hCtl;
+    if (DialogState* s = FindDialogState(hDlg)) {
+        s->savedFocus = hCtl;
+        ShowDefaultFor(hDlg, *s, hCtl);
+    }
     SetFocus(hCtl);
     if (SendMessage(hCtl, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
         SendMessage(hCtl, EM_SETSEL, 0, -1);

@@ -215,6 +215,32 @@ TEST_F(SettingsDialog, TabVisitsTheTabStopsInTemplateOrderAndShiftTabGoesBack) {
     EXPECT_EQ(editSelection, std::make_pair(0, 1)) << "the count's text is selected on arrival";
 }
 
+TEST_F(SettingsDialog, TheDefaultFrameFollowsTheFocusedPushButton) {
+    SettingsValues v = Defaults();
+    // Which of About, OK and Cancel wears the default frame, at each step.
+    auto wearers = [] {
+        std::vector<int> ids;
+        for (int id : {kAbout, IDOK, IDCANCEL})
+            if ((GetWindowLong(Item(id), GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON) ids.push_back(id);
+        return ids;
+    };
+    std::vector<std::vector<int>> seen;
+    {
+        Script script;
+        script.Then([&] { seen.push_back(wearers()); });  // on a check box: OK, the default
+        for (int i = 0; i < 10; ++i)
+            script.Then([&] { Key(VK_TAB); }).Then([&] { seen.push_back(wearers()); });
+        script.Then([&] { Click(IDCANCEL); });
+        RunSettingsDialogModal(nullptr, v);
+    }
+    // Focus after each Tab: Tarrowind, Pellimark, count, Starfield, slider, Bounce, About, OK,
+    // Cancel, Mars Attacks!.
+    const std::vector<std::vector<int>> expected = {
+        {IDOK}, {IDOK}, {IDOK},     {IDOK},     {IDOK}, {IDOK},
+        {IDOK}, {kAbout}, {IDOK}, {IDCANCEL}, {IDOK}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(SettingsDialog, ArrowKeysMoveTheSliderByFiftyAndPageKeysByAHundred) {
     SettingsValues v = Defaults();
     v.Stars = 500;
