@@ -11,4 +11,3 @@ long ParsePreviewHandle(const char* text);
 
 BOOL StartPreview(CWinApp& app, const char* parentHandleText);
 BOOL StartFullScreen(CWinApp& app);
-

@@ -7,7 +7,7 @@
 #include "platform/afx/CString.h"
 
 BEGIN_MESSAGE_MAP(CSaverApp, CWinApp)
-    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 CSaverApp::CSaverApp() = default;

@@ -1,7 +1,6 @@
 // The windows of the two saver modes: the preview inside another program's window and the
 // full-screen saver, each made the application's main window.
 #include "app/ModeWindows.h"
-
 #include "platform/afx/CRect.h"
 #include "saver/FullScreenWnd.h"
 #include "saver/SaverWnd.h"

@@ -72,9 +72,10 @@ ORV_VECTOR_CLONES void RunRows(Surface& dst, const IntRect& r, const Surface& sr
         if (y + 2 < r.bottom) {
             const char* pd = reinterpret_cast<const char*>(RowOf<T>(dst, y + 2, r.left));
             for (std::size_t b = 0; b < dstBytes; b += 64) __builtin_prefetch(pd + b, 1);
-            const char* ps = MonoSource
-                ? reinterpret_cast<const char*>(RowOf<std::uint8_t>(src, y + 2 + oy, r.left + ox))
-                : reinterpret_cast<const char*>(RowOf<T>(src, y + 2 + oy, r.left + ox));
+            const char* ps =
+                MonoSource ? reinterpret_cast<const char*>(
+                                 RowOf<std::uint8_t>(src, y + 2 + oy, r.left + ox))
+                           : reinterpret_cast<const char*>(RowOf<T>(src, y + 2 + oy, r.left + ox));
             for (std::size_t b = 0; b < srcBytes; b += 64) __builtin_prefetch(ps + b, 0);
         }
         T* d = RowOf<T>(dst, y, r.left);

@@ -8,7 +8,7 @@
 #define IDD_SETTINGS 130
 
 /* Icon group and cursor. */
-#define IDI_PROGRAM      128
+#define IDI_PROGRAM 128
 #define IDC_BLANK_CURSOR 132
 
 /* Craft sheets for the full-screen saver, eight frames across. */
@@ -18,36 +18,36 @@
 #define IDB_TYPE4 149
 /* The single craft of the preview mode, and the star shapes. */
 #define IDB_PREVIEW_CRAFT 151
-#define IDB_STARS         148
+#define IDB_STARS 148
 /* Still pictures of the settings dialog, rows one to four, and the about box's logo. */
 #define IDB_STILL_TYPE2 140
 #define IDB_STILL_TYPE1 142
 #define IDB_STILL_TYPE3 143
 #define IDB_STILL_TYPE4 150
-#define IDB_LOGO        154
+#define IDB_LOGO 154
 
 /* The application title. */
 #define IDS_APP_TITLE 57344
 
 /* Controls of the settings dialog. */
-#define IDC_DESKTOP     1000
-#define IDC_UFO_COUNT   1003
-#define IDC_ABOUT       1004
-#define IDC_TYPE2       1005
-#define IDC_TYPE1       1006
-#define IDC_TYPE3       1007
-#define IDC_PREVIEW1    1008
-#define IDC_PREVIEW2    1009
-#define IDC_PREVIEW3    1010
-#define IDC_TYPE4       1011
-#define IDC_PREVIEW4    1012
-#define IDC_STARFIELD   1013
+#define IDC_DESKTOP 1000
+#define IDC_UFO_COUNT 1003
+#define IDC_ABOUT 1004
+#define IDC_TYPE2 1005
+#define IDC_TYPE1 1006
+#define IDC_TYPE3 1007
+#define IDC_PREVIEW1 1008
+#define IDC_PREVIEW2 1009
+#define IDC_PREVIEW3 1010
+#define IDC_TYPE4 1011
+#define IDC_PREVIEW4 1012
+#define IDC_STARFIELD 1013
 #define IDC_STAR_SLIDER 1014
-#define IDC_STARS_NONE  1015
-#define IDC_STARS_LOTS  1016
-#define IDC_BOUNCE      1017
-#define IDC_WRAP        1018
+#define IDC_STARS_NONE 1015
+#define IDC_STARS_LOTS 1016
+#define IDC_BOUNCE 1017
+#define IDC_WRAP 1018
 /* The invisible frame of the about box that marks where the logo is drawn. */
-#define IDC_LOGO_AREA   1019
+#define IDC_LOGO_AREA 1019
 
 #endif

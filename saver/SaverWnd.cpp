@@ -48,7 +48,8 @@ UINT ReadSetting(const char* name, int nDefault) {
 // A logical palette of 256 entries, laid out as the platform expects.
 class ScenePaletteBuffer {
 public:
-    ScenePaletteBuffer() : m_words((sizeof(LOGPALETTE) + kPaletteSize * sizeof(PALETTEENTRY)) / 4 + 1) {
+    ScenePaletteBuffer()
+        : m_words((sizeof(LOGPALETTE) + kPaletteSize * sizeof(PALETTEENTRY)) / 4 + 1) {
         Get()->palVersion = 0x300;
         Get()->palNumEntries = kPaletteSize;
     }
@@ -69,11 +70,11 @@ int RandomRange(int lo, int hi) {
 }
 
 BEGIN_MESSAGE_MAP(CSaverWnd, CSpriteWnd)
-    ON_WM_CREATE()
-    ON_WM_TIMER()
-    ON_WM_DESTROY()
-    ON_WM_QUERYNEWPALETTE()
-    ON_WM_PALETTECHANGED()
+ON_WM_CREATE()
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_WM_QUERYNEWPALETTE()
+ON_WM_PALETTECHANGED()
 END_MESSAGE_MAP()
 
 CSaverWnd::CSaverWnd(BOOL bAutoDelete) : CSpriteWnd(bAutoDelete) {
@@ -132,8 +133,7 @@ void CSaverWnd::CreatePreviewCraft(int width, int height) {
 
     CSprite* pSprite = new CSprite;
     pSprite->SetBitmap(&m_bmpCraft1, FALSE);
-    pSprite->MoveTo(width / 2 - pSprite->m_size.cx / 2, height / 2 - pSprite->m_size.cy / 2,
-                    FALSE);
+    pSprite->MoveTo(width / 2 - pSprite->m_size.cx / 2, height / 2 - pSprite->m_size.cy / 2, FALSE);
     pSprite->SetVelocity(kPreviewVelocity);
     m_sprites.Add(pSprite);
 }
@@ -194,10 +194,14 @@ int CSaverWnd::ChooseCraftType() {
 
 CMyBitmap256* CSaverWnd::CraftSheet(int nType) {
     switch (nType) {
-        case 2: return &m_bmpCraft2;
-        case 3: return &m_bmpCraft3;
-        case 4: return &m_bmpCraft4;
-        default: return &m_bmpCraft1;
+        case 2:
+            return &m_bmpCraft2;
+        case 3:
+            return &m_bmpCraft3;
+        case 4:
+            return &m_bmpCraft4;
+        default:
+            return &m_bmpCraft1;
     }
 }
 

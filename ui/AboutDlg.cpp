@@ -11,7 +11,7 @@ constexpr UINT kLogo = 154;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 CAboutDlg::CAboutDlg() : CDialog(IDD, nullptr) {}

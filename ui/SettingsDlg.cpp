@@ -35,12 +35,12 @@ constexpr UINT kAppAboutCommand = 0xE140;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSettingsDlg, CDialog)
-    ON_BN_CLICKED(kAbout, OnAbout)
-    ON_WM_PAINT()
-    ON_WM_CREATE()
-    ON_BN_CLICKED(kDesktop, OnDesktop)
-    ON_BN_CLICKED(kStarfield, OnStarfield)
-    ON_WM_DESTROY()
+ON_BN_CLICKED(kAbout, OnAbout)
+ON_WM_PAINT()
+ON_WM_CREATE()
+ON_BN_CLICKED(kDesktop, OnDesktop)
+ON_BN_CLICKED(kStarfield, OnStarfield)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CSettingsDlg::CSettingsDlg(CWnd* pParent)
@@ -119,8 +119,8 @@ void CSettingsDlg::OnPaint() {
         frame->GetWindowRect(&r);
         ScreenToClient(&r);
         // Inside the frame's one-pixel outline; a picture that failed to load draws nothing.
-        p.picture->BltImage(&dc, r.left + 1, r.top + 1, p.picture->m_size.cx,
-                            p.picture->m_size.cy, 0, 0, SRCCOPY);
+        p.picture->BltImage(&dc, r.left + 1, r.top + 1, p.picture->m_size.cx, p.picture->m_size.cy,
+                            0, 0, SRCCOPY);
     }
 }
 

@@ -7,8 +7,8 @@
 #include "platform/win/Dialog.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
 namespace {
@@ -104,6 +104,4 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return focusFirst;
 }
 
-void CDialog::CenterOverOwner() {
-    win::CenterDialog(m_hWnd, ::GetWindow(m_hWnd, GW_OWNER));
-}
+void CDialog::CenterOverOwner() { win::CenterDialog(m_hWnd, ::GetWindow(m_hWnd, GW_OWNER)); }

@@ -1,10 +1,11 @@
 // CFile: binary file access over POSIX descriptors.
 #include "platform/afx/CFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 CFile::~CFile() { Close(); }
 
@@ -75,10 +76,17 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
     if (m_fd < 0) return ULONGLONG(-1);
     int whence;
     switch (from) {
-    case begin: whence = SEEK_SET; break;
-    case current: whence = SEEK_CUR; break;
-    case end: whence = SEEK_END; break;
-    default: return ULONGLONG(-1);
+        case begin:
+            whence = SEEK_SET;
+            break;
+        case current:
+            whence = SEEK_CUR;
+            break;
+        case end:
+            whence = SEEK_END;
+            break;
+        default:
+            return ULONGLONG(-1);
     }
     const off_t at = ::lseek(m_fd, off_t(offset), whence);
     return at < 0 ? ULONGLONG(-1) : ULONGLONG(at);

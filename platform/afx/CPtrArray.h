@@ -36,7 +36,9 @@ public:
 
 private:
     // Negative indexes become out of range for the vector's own check.
-    static std::size_t checked(int index) { return index < 0 ? std::size_t(-1) : std::size_t(index); }
+    static std::size_t checked(int index) {
+        return index < 0 ? std::size_t(-1) : std::size_t(index);
+    }
 
     std::vector<void*> m_items;
 };

@@ -96,7 +96,9 @@ CString& CString::MakeUpper() {
     return *this;
 }
 
-CString CString::Left(int count) const { return CString(m_text.substr(0, clampCount(count, m_text.size()))); }
+CString CString::Left(int count) const {
+    return CString(m_text.substr(0, clampCount(count, m_text.size())));
+}
 
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 

@@ -108,8 +108,10 @@ BOOL AfxPreTranslateMessage(MSG* pMsg) { return g_app ? g_app->PreTranslateMessa
 int AfxWinMain() {
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
-    if (app->InitApplication() && app->InitInstance()) app->Run();
-    else app->ExitInstance();
+    if (app->InitApplication() && app->InitInstance())
+        app->Run();
+    else
+        app->ExitInstance();
     // Every run mode ends with status 0.
     return 0;
 }

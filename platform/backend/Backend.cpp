@@ -23,7 +23,8 @@ Backend& Current() {
     if (choice && std::strcmp(choice, "headless") == 0) {
         slot = CreateHeadlessBackend();
     } else if (choice && *choice && std::strcmp(choice, "x11") != 0) {
-        std::fprintf(stderr, "orvandel: unknown ORVANDEL_BACKEND \"%s\" (use x11 or headless)\n", choice);
+        std::fprintf(stderr, "orvandel: unknown ORVANDEL_BACKEND \"%s\" (use x11 or headless)\n",
+                     choice);
         std::exit(1);
     } else {
         std::string error;

@@ -52,20 +52,20 @@ struct Event {
     int x = 0, y = 0;          // pointer position in window coordinates
     int rootX = 0, rootY = 0;  // pointer position in screen coordinates
     int button = 0;            // 1 left, 2 middle, 3 right
-    unsigned vk = 0;           // virtual-key code (VK_* values, letters and digits as upper-case ASCII)
-    unsigned modifiers = 0;    // kMod* state at the time of the event
-    char32_t text = 0;         // the character a key press produces, 0 when none
-    BRect rect;                // Expose
+    unsigned vk = 0;  // virtual-key code (VK_* values, letters and digits as upper-case ASCII)
+    unsigned modifiers = 0;  // kMod* state at the time of the event
+    char32_t text = 0;       // the character a key press produces, 0 when none
+    BRect rect;              // Expose
 };
 
 struct WindowSpec {
     int x = 0, y = 0, width = 1, height = 1;  // screen position, or position in the foreign parent
     std::string title;
-    bool fullScreen = false;       // override-redirect over the whole screen, raised, input grabbed
-    bool blankCursor = false;      // no visible pointer over the window
-    NativeId transientFor = 0;     // owner for dialogs and message boxes
-    NativeId foreignParent = 0;    // create as a child of this foreign native window
-    bool fixedSize = true;         // dialogs and savers are not resizable
+    bool fullScreen = false;     // override-redirect over the whole screen, raised, input grabbed
+    bool blankCursor = false;    // no visible pointer over the window
+    NativeId transientFor = 0;   // owner for dialogs and message boxes
+    NativeId foreignParent = 0;  // create as a child of this foreign native window
+    bool fixedSize = true;       // dialogs and savers are not resizable
 };
 
 class Backend {

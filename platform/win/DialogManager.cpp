@@ -66,7 +66,8 @@ LRESULT DefaultHandling(HWND hDlg, DialogState* s, UINT message, WPARAM wParam, 
             // The close box is Cancel, unless the dialog's Cancel button is disabled.
             HWND cancel = GetDlgItem(hDlg, IDCANCEL);
             if (cancel && !IsWindowEnabled(cancel)) return 0;
-            SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), reinterpret_cast<LPARAM>(cancel));
+            SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0),
+                        reinterpret_cast<LPARAM>(cancel));
             return 0;
         }
         case WM_ACTIVATE:
@@ -230,10 +231,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc,
 
     for (const DialogItemTemplate& item : t.items) {
         RECT r = ItemRect(item, *s);
-        HWND control = CreateWindowEx(
-            item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD, r.left,
-            r.top, r.right - r.left, r.bottom - r.top, hDlg,
-            reinterpret_cast<HMENU>(std::intptr_t(item.id)), nullptr, nullptr);
+        HWND control =
+            CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(),
+                           item.style | WS_CHILD, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                           hDlg, reinterpret_cast<HMENU>(std::intptr_t(item.id)), nullptr, nullptr);
         if (!control) {
             DestroyWindow(hDlg);
             return nullptr;

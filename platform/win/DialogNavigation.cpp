@@ -37,7 +37,8 @@ HWND CheckedRadioOfGroup(HWND hDlg, HWND hCtl) {
     if (SendMessage(hCtl, BM_GETCHECK, 0, 0) == LRESULT(BST_CHECKED)) return hCtl;
     for (HWND h = GetNextDlgGroupItem(hDlg, hCtl, FALSE); h && h != hCtl;
          h = GetNextDlgGroupItem(hDlg, h, FALSE)) {
-        if ((DlgCode(h) & DLGC_RADIOBUTTON) && SendMessage(h, BM_GETCHECK, 0, 0) == LRESULT(BST_CHECKED))
+        if ((DlgCode(h) & DLGC_RADIOBUTTON) &&
+            SendMessage(h, BM_GETCHECK, 0, 0) == LRESULT(BST_CHECKED))
             return h;
     }
     return hCtl;
@@ -129,7 +130,8 @@ bool HandleKeyDown(HWND hDlg, MSG* msg) {
                 return true;
             }
             LRESULT def = SendMessage(hDlg, DM_GETDEFID, 0, 0);
-            int id = HIWORD(std::uintptr_t(def)) == DC_HASDEFID ? LOWORD(std::uintptr_t(def)) : IDOK;
+            int id =
+                HIWORD(std::uintptr_t(def)) == DC_HASDEFID ? LOWORD(std::uintptr_t(def)) : IDOK;
             HWND button = GetDlgItem(hDlg, id);
             if (!button || IsWindowEnabled(button)) Command(hDlg, id, button);
             return true;
@@ -181,8 +183,10 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     int at = hCtl ? IndexOf(list, win::DialogControlOf(hDlg, hCtl)) : -1;
     for (int step = 1; step <= n; ++step) {
         int i;
-        if (at < 0) i = bPrevious ? n - step : step - 1;
-        else i = ((bPrevious ? at - step : at + step) % n + n) % n;
+        if (at < 0)
+            i = bPrevious ? n - step : step - 1;
+        else
+            i = ((bPrevious ? at - step : at + step) % n + n) % n;
         HWND h = list[std::size_t(i)];
         if ((StyleOf(h) & WS_TABSTOP) && Usable(h)) return h;
     }
@@ -196,7 +200,8 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
     int first = at;
     while (first > 0 && !(StyleOf(list[std::size_t(first)]) & WS_GROUP)) --first;
     int last = at;
-    while (last + 1 < int(list.size()) && !(StyleOf(list[std::size_t(last + 1)]) & WS_GROUP)) ++last;
+    while (last + 1 < int(list.size()) && !(StyleOf(list[std::size_t(last + 1)]) & WS_GROUP))
+        ++last;
     int size = last - first + 1;
     for (int step = 1; step < size; ++step) {
         int offset = ((at - first) + (bPrevious ? -step : step)) % size;

@@ -9,9 +9,9 @@ struct DialogState {
     DLGPROC proc = nullptr;
     LPARAM param = 0;
     HFONT font = nullptr;
-    int baseX = 0, baseY = 0;  // pixels per 4 and 8 dialog units
-    int defaultId = 0;         // 0: none
-    HWND savedFocus = nullptr; // the control to focus again when the dialog is activated
+    int baseX = 0, baseY = 0;   // pixels per 4 and 8 dialog units
+    int defaultId = 0;          // 0: none
+    HWND savedFocus = nullptr;  // the control to focus again when the dialog is activated
     bool ended = false;
     INT_PTR result = 0;
 };

@@ -3,7 +3,6 @@
 #include "platform/win/DialogTemplate.h"
 
 #include "platform/win/TextUtf8.h"
-
 #include "platform/win/WinResource.h"
 
 namespace win {
@@ -88,13 +87,20 @@ private:
 // The predefined control classes that templates name by number.
 const char* PredefinedClass(WORD atom) {
     switch (atom) {
-        case 0x80: return "Button";
-        case 0x81: return "Edit";
-        case 0x82: return "Static";
-        case 0x83: return "ListBox";
-        case 0x84: return "ScrollBar";
-        case 0x85: return "ComboBox";
-        default: return nullptr;
+        case 0x80:
+            return "Button";
+        case 0x81:
+            return "Edit";
+        case 0x82:
+            return "Static";
+        case 0x83:
+            return "ListBox";
+        case 0x84:
+            return "ScrollBar";
+        case 0x85:
+            return "ComboBox";
+        default:
+            return nullptr;
     }
 }
 

@@ -88,10 +88,17 @@ void PointerEvent(const backend::Event& ev) {
         bool down = ev.type == backend::EventType::ButtonDown;
         s.keysDown[1000 + unsigned(ev.button)] = down;
         switch (ev.button) {
-            case 1: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-            case 2: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-            case 3: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-            default: return;
+            case 1:
+                message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+                break;
+            case 2:
+                message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+                break;
+            case 3:
+                message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+                break;
+            default:
+                return;
         }
         if (down && s.active != top->handle) ActivateTopLevel(top->handle);
     }
@@ -100,8 +107,12 @@ void PointerEvent(const backend::Event& ev) {
     int x = ev.x - dx, y = ev.y - dy;
     SendMessage(target->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle),
                 MAKELPARAM(1 /* client area */, int(message)));
-    MessageQueue::Get().Post(MSG{target->handle, message, ButtonState(), MAKELPARAM(x, y),
-                                 GetTickCount(), {ev.rootX, ev.rootY}},
+    MessageQueue::Get().Post(MSG{target->handle,
+                                 message,
+                                 ButtonState(),
+                                 MAKELPARAM(x, y),
+                                 GetTickCount(),
+                                 {ev.rootX, ev.rootY}},
                              0, ev.modifiers);
 }
 
@@ -119,8 +130,9 @@ void KeyEvent(const backend::Event& ev) {
     bool system = alt || ev.vk == VK_MENU || ev.vk == VK_F10;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lp = 1 | (alt ? (LPARAM(1) << 29) : 0) | (down ? 0 : (LPARAM(3) << 30));
-    MessageQueue::Get().Post(MSG{target->handle, message, WPARAM(ev.vk), lp, GetTickCount(), {0, 0}},
-                             down ? ev.text : 0, ev.modifiers);
+    MessageQueue::Get().Post(
+        MSG{target->handle, message, WPARAM(ev.vk), lp, GetTickCount(), {0, 0}}, down ? ev.text : 0,
+        ev.modifiers);
 }
 
 void Deactivate(HWND hwnd) {
@@ -238,7 +250,6 @@ void HandleBackendEvent(const backend::Event& ev) {
 
 }  // namespace win
 
-
 HWND SetFocus(HWND hwnd) {
     win::InputState& s = win::State();
     win::WindowTable& table = win::WindowTable::Get();
@@ -293,10 +304,18 @@ short GetKeyState(int virtualKey) {
     bool down = false;
     switch (virtualKey) {
         // The state that went with the input message being handled, not the newest event's.
-        case int(VK_SHIFT): down = (s.messageModifiers & backend::kModShift) != 0; break;
-        case int(VK_CONTROL): down = (s.messageModifiers & backend::kModCtrl) != 0; break;
-        case int(VK_MENU): down = (s.messageModifiers & backend::kModAlt) != 0; break;
-        default: down = s.keysDown[unsigned(virtualKey)]; break;
+        case int(VK_SHIFT):
+            down = (s.messageModifiers & backend::kModShift) != 0;
+            break;
+        case int(VK_CONTROL):
+            down = (s.messageModifiers & backend::kModCtrl) != 0;
+            break;
+        case int(VK_MENU):
+            down = (s.messageModifiers & backend::kModAlt) != 0;
+            break;
+        default:
+            down = s.keysDown[unsigned(virtualKey)];
+            break;
     }
     return down ? short(0x8000) : short(0);
 }

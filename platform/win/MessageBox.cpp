@@ -132,8 +132,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     t.cx = std::max(textX + textCx + marginX, buttonW + 2 * marginX);
     int buttonY = ToUnits(margin + contentH, by, 8) + marginY;
     t.cy = buttonY + buttonH + marginY - 2;
-    t.items.push_back(Item("Static", message, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP, kTextId,
-                           RECT{textX, textY, textX + textCx, textY + textCy}));
+    t.items.push_back(Item("Static", message, WS_VISIBLE | SS_LEFT | SS_NOPREFIX | WS_GROUP,
+                           kTextId, RECT{textX, textY, textX + textCx, textY + textCy}));
     int okX = (t.cx - buttonW) / 2;
     t.items.push_back(Item("Button", "OK", WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
                            IDOK, RECT{okX, buttonY, okX + buttonW, buttonY + buttonH}));

@@ -211,7 +211,8 @@ BOOL TranslateMessage(const MSG* msg) {
     if (q.lastKeyText == 0 || msg->hwnd != q.lastKeyMsg.hwnd || msg->wParam != q.lastKeyMsg.wParam)
         return FALSE;
     UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    q.PostFront(MSG{msg->hwnd, charMessage, WPARAM(q.lastKeyText), msg->lParam, msg->time, msg->pt});
+    q.PostFront(
+        MSG{msg->hwnd, charMessage, WPARAM(q.lastKeyText), msg->lParam, msg->time, msg->pt});
     q.lastKeyText = 0;
     return TRUE;
 }
@@ -242,7 +243,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     return MessageQueue::Get().SetTimer(hwnd, id, elapseMs, proc);
 }
 
-BOOL KillTimer(HWND hwnd, UINT_PTR id) { return MessageQueue::Get().KillTimer(hwnd, id) ? TRUE : FALSE; }
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    return MessageQueue::Get().KillTimer(hwnd, id) ? TRUE : FALSE;
+}
 
 DWORD GetTickCount() { return backend::Current().TickCount(); }
 

@@ -162,7 +162,8 @@ void MarkWindowDirty(HWND hwnd, const RECT& clientRect) {
     int ox = 0, oy = 0;
     Window* native = table.NativeAncestor(w, &ox, &oy);
     if (!native || !native->native) return;
-    RECT r{clientRect.left + ox, clientRect.top + oy, clientRect.right + ox, clientRect.bottom + oy};
+    RECT r{clientRect.left + ox, clientRect.top + oy, clientRect.right + ox,
+           clientRect.bottom + oy};
     if (!Empty(r)) AddDirty(*native->native, r);
 }
 
@@ -247,7 +248,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     w->updateErase = false;
     ps->hdc = GetDC(hwnd);
     ps->fErase = FALSE;
-    if (erase) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
+    if (erase)
+        ps->fErase =
+            SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
     return ps->hdc;
 }
 

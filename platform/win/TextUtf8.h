@@ -1,5 +1,5 @@
-// UTF-8 decoding and encoding for text: strings reach the text functions as bytes (CString holds bytes)
-// and are drawn as Unicode code points.
+// UTF-8 decoding and encoding for text: strings reach the text functions as bytes (CString holds
+// bytes) and are drawn as Unicode code points.
 #pragma once
 
 #include <string>

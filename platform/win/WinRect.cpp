@@ -95,8 +95,8 @@ BOOL UnionRect(RECT* dst, const RECT* a, const RECT* b) {
     } else if (bEmpty) {
         *dst = *a;
     } else {
-        *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
-                    std::max(a->bottom, b->bottom)};
+        *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top),
+                    std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
     }
     return TRUE;
 }

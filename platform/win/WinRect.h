@@ -1,5 +1,6 @@
 // WinRect: the platform's rectangle functions. Rectangles are 32-bit signed and their right and
-// bottom edges are exclusive, so a rectangle contains the pixels left <= x < right, top <= y < bottom.
+// bottom edges are exclusive, so a rectangle contains the pixels left <= x < right, top <= y <
+// bottom.
 #pragma once
 
 #include "platform/win/WinTypes.h"

@@ -1,11 +1,11 @@
 #include "platform/win/WinResource.h"
 
-#include "platform/win/TextUtf8.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/win/TextUtf8.h"
 
 // The compiled resource script, embedded by res/embed_res.S.
 extern "C" const BYTE orvandel_res_begin[];

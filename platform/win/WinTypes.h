@@ -343,7 +343,9 @@ constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONMASK = 0x000000F0;
 
 // ---- Resources ----
-inline LPCSTR MAKEINTRESOURCE(UINT id) { return reinterpret_cast<LPCSTR>(std::uintptr_t(WORD(id))); }
+inline LPCSTR MAKEINTRESOURCE(UINT id) {
+    return reinterpret_cast<LPCSTR>(std::uintptr_t(WORD(id)));
+}
 inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
 constexpr UINT RT_CURSOR_ID = 1;
 constexpr UINT RT_BITMAP_ID = 2;

@@ -2,8 +2,8 @@
 // Implemented by the window manager (platform/win/Window*.cpp, MessageQueue.cpp, Input.cpp).
 #pragma once
 
-#include "platform/win/WinTypes.h"
 #include "platform/win/WinRect.h"
+#include "platform/win/WinTypes.h"
 
 struct WNDCLASS {
     UINT style;

@@ -62,8 +62,9 @@ bool CreateNative(Window* w, Window* parent) {
         if (w->owner) request.transientFor = NativeIdOf(w->owner);
         // A topmost pop-up over the whole screen is the saver: it takes the screen and the input.
         request.fullScreen = (w->style & WS_POPUP) && (w->exStyle & WS_EX_TOPMOST) &&
-                          w->rect.left <= 0 && w->rect.top <= 0 &&
-                          w->rect.right >= be.ScreenWidth() && w->rect.bottom >= be.ScreenHeight();
+                             w->rect.left <= 0 && w->rect.top <= 0 &&
+                             w->rect.right >= be.ScreenWidth() &&
+                             w->rect.bottom >= be.ScreenHeight();
     }
     backend::NativeId id = be.CreateWindow(request);
     if (!id) return false;
@@ -156,8 +157,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (needsNative && (style & WS_CHILD)) w->parent = parent;
 
     if (win::CreateHook hook = win::GetCreateHook()) hook(h);
-    CREATESTRUCT cs{param,  nullptr, menuOrId, parent,    height,    width,
-                    y,      x,       LONG(style), windowName, className, exStyle};
+    CREATESTRUCT cs{param, nullptr, menuOrId,    parent,     height,    width,
+                    y,     x,       LONG(style), windowName, className, exStyle};
     if (!SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
         if ((w = table.Find(h))) DestroyTree(w);
         return nullptr;
@@ -228,11 +229,16 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     auto it = std::find(siblings->begin(), siblings->end(), hwnd);
     if (it == siblings->end()) return nullptr;
     switch (relation) {
-        case GW_HWNDFIRST: return siblings->front();
-        case GW_HWNDLAST: return siblings->back();
-        case GW_HWNDNEXT: return (it + 1) == siblings->end() ? nullptr : *(it + 1);
-        case GW_HWNDPREV: return it == siblings->begin() ? nullptr : *(it - 1);
-        default: return nullptr;
+        case GW_HWNDFIRST:
+            return siblings->front();
+        case GW_HWNDLAST:
+            return siblings->back();
+        case GW_HWNDNEXT:
+            return (it + 1) == siblings->end() ? nullptr : *(it + 1);
+        case GW_HWNDPREV:
+            return it == siblings->begin() ? nullptr : *(it - 1);
+        default:
+            return nullptr;
     }
 }
 
@@ -254,12 +260,17 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     Window* w = WindowTable::Get().Find(hwnd);
     if (!w) return 0;
     switch (index) {
-        case GWL_STYLE: return LONG_PTR(w->style | (w->visible ? WS_VISIBLE : 0) |
-                                        (w->enabled ? 0 : WS_DISABLED));
-        case GWL_EXSTYLE: return LONG_PTR(w->exStyle);
-        case GWL_ID: return w->id;
-        case GWLP_USERDATA: return w->userData;
-        default: return 0;
+        case GWL_STYLE:
+            return LONG_PTR(w->style | (w->visible ? WS_VISIBLE : 0) |
+                            (w->enabled ? 0 : WS_DISABLED));
+        case GWL_EXSTYLE:
+            return LONG_PTR(w->exStyle);
+        case GWL_ID:
+            return w->id;
+        case GWLP_USERDATA:
+            return w->userData;
+        default:
+            return 0;
     }
 }
 
@@ -268,11 +279,20 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     if (!w) return 0;
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     switch (index) {
-        case GWL_STYLE: w->style = DWORD(value) & ~(WS_VISIBLE | WS_DISABLED); break;
-        case GWL_EXSTYLE: w->exStyle = DWORD(value); break;
-        case GWL_ID: w->id = int(value); break;
-        case GWLP_USERDATA: w->userData = value; break;
-        default: return 0;
+        case GWL_STYLE:
+            w->style = DWORD(value) & ~(WS_VISIBLE | WS_DISABLED);
+            break;
+        case GWL_EXSTYLE:
+            w->exStyle = DWORD(value);
+            break;
+        case GWL_ID:
+            w->id = int(value);
+            break;
+        case GWLP_USERDATA:
+            w->userData = value;
+            break;
+        default:
+            return 0;
     }
     return old;
 }
@@ -296,7 +316,8 @@ WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
-    return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE : FALSE;
+    return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE
+                                                                                        : FALSE;
 }
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int maxCount) {
@@ -397,7 +418,8 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
         if (w->visible && !(flags & SWP_NOREDRAW)) InvalidateInParent(w);
         w->rect = r;
         if (w->native) {
-            backend::Current().MoveWindow(w->native->id, r.left, r.top, std::max<LONG>(1, win::Width(r)),
+            backend::Current().MoveWindow(w->native->id, r.left, r.top,
+                                          std::max<LONG>(1, win::Width(r)),
                                           std::max<LONG>(1, win::Height(r)));
             if (resized) win::AttachNativeSurface(w);
         }
@@ -434,7 +456,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
         if (topLevel && command != SW_SHOWNA) win::ActivateTopLevel(hwnd);
     } else {
         InvalidateInParent(w);
-        if (IsChild(hwnd, GetFocus()) || GetFocus() == hwnd) SetFocus(w->parent ? w->parent : nullptr);
+        if (IsChild(hwnd, GetFocus()) || GetFocus() == hwnd)
+            SetFocus(w->parent ? w->parent : nullptr);
     }
     return wasVisible;
 }
@@ -474,8 +497,11 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 
 int GetSystemMetrics(int index) {
     switch (index) {
-        case SM_CXSCREEN: return backend::Current().ScreenWidth();
-        case SM_CYSCREEN: return backend::Current().ScreenHeight();
-        default: return 0;
+        case SM_CXSCREEN:
+            return backend::Current().ScreenWidth();
+        case SM_CYSCREEN:
+            return backend::Current().ScreenHeight();
+        default:
+            return 0;
     }
 }

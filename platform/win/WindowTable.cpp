@@ -76,7 +76,8 @@ Window* WindowTable::AdoptForeign(HWND hwnd) {
     auto key = reinterpret_cast<std::uintptr_t>(hwnd);
     if (key == 0 || key >= kOwnHandleBase) return nullptr;
     int width = 0, height = 0;
-    if (!backend::Current().QueryForeignWindow(backend::NativeId(key), &width, &height)) return nullptr;
+    if (!backend::Current().QueryForeignWindow(backend::NativeId(key), &width, &height))
+        return nullptr;
     auto w = std::make_unique<Window>();
     w->handle = hwnd;
     w->foreign = true;

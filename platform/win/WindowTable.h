@@ -39,15 +39,15 @@ struct Window {
     LONG_PTR userData = 0;
     std::string text;
 
-    HWND parent = nullptr;  // own or foreign window for a child; null for a top-level window
-    HWND owner = nullptr;   // top-level windows owned by another (dialogs, message boxes)
+    HWND parent = nullptr;       // own or foreign window for a child; null for a top-level window
+    HWND owner = nullptr;        // top-level windows owned by another (dialogs, message boxes)
     std::vector<HWND> children;  // z-order: first is topmost, which is creation order
 
     RECT rect{};  // position and size: in the parent's client area, or on the screen
     bool visible = false;
     bool enabled = true;
-    bool foreign = false;     // another program's native window, named by its id
-    bool created = false;     // WM_CREATE has been answered
+    bool foreign = false;  // another program's native window, named by its id
+    bool created = false;  // WM_CREATE has been answered
     bool destroying = false;
 
     bool hasUpdate = false;
@@ -68,7 +68,7 @@ public:
 
     // Windows.
     Window* Find(HWND hwnd);
-    Window* Create();  // a new entry with a fresh handle
+    Window* Create();                 // a new entry with a fresh handle
     Window* AdoptForeign(HWND hwnd);  // a foreign native window, looked up in the backend
     void Remove(HWND hwnd);
     std::vector<HWND> TopLevels() const;  // creation order

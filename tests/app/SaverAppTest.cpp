@@ -22,13 +22,12 @@ struct SwitchCase {
 
 TEST(MatchSwitch, FirstCharacterAfterOneDashOrSlashSelects) {
     const SwitchCase cases[] = {
-        {"/c", "c", true},       {"-C", "c", true},      {"c", "c", true},
-        {"/c:1234", "c", true},  {"/config", "c", true}, {"/s", "s", true},
-        {"-S", "s", true},       {"S", "s", true},       {"/saver", "s", true},
-        {"/p", "p", true},       {"/P", "p", true},      {"", "c", false},
-        {"-", "s", false},       {"/", "s", false},      {"//s", "s", false},
-        {"--s", "s", false},     {"/x", "s", false},     {"/a", "c", false},
-        {"-/s", "s", false},     {"x/s", "s", false},    {"/s", "c", false},
+        {"/c", "c", true},      {"-C", "c", true},  {"c", "c", true},    {"/c:1234", "c", true},
+        {"/config", "c", true}, {"/s", "s", true},  {"-S", "s", true},   {"S", "s", true},
+        {"/saver", "s", true},  {"/p", "p", true},  {"/P", "p", true},   {"", "c", false},
+        {"-", "s", false},      {"/", "s", false},  {"//s", "s", false}, {"--s", "s", false},
+        {"/x", "s", false},     {"/a", "c", false}, {"-/s", "s", false}, {"x/s", "s", false},
+        {"/s", "c", false},
     };
     for (const SwitchCase& c : cases) {
         EXPECT_EQ(CSaverApp::MatchSwitch(c.arg, c.letter) != FALSE, c.matches)
@@ -46,9 +45,17 @@ TEST(PreviewHandle, FollowsTheRuntimeConversionRules) {
         const char* text;
         long value;
     } cases[] = {
-        {"1234", 1234},     {"  1234", 1234},  {"\t+1234", 1234}, {"-1234", -1234},
-        {"12ab34", 12},     {"abc", 0},        {"", 0},           {"+", 0},
-        {"0x10", 0},        {" - 5", 0},       {"99999999999999999999999", LONG_MAX},
+        {"1234", 1234},
+        {"  1234", 1234},
+        {"\t+1234", 1234},
+        {"-1234", -1234},
+        {"12ab34", 12},
+        {"abc", 0},
+        {"", 0},
+        {"+", 0},
+        {"0x10", 0},
+        {" - 5", 0},
+        {"99999999999999999999999", LONG_MAX},
     };
     for (const Case& c : cases) EXPECT_EQ(ParsePreviewHandle(c.text), c.value) << c.text;
     EXPECT_EQ(ParsePreviewHandle(nullptr), 0);
@@ -127,7 +134,8 @@ TEST_F(StartUp, SettingsReadGivesTheDialogDefaultsAndCreatesOnlyKeys) {
     EXPECT_EQ(v.Type4, 0);
     EXPECT_EQ(v.Stars, 250);
     std::string text = StoreText();
-    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]"), std::string::npos)
+    EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]"),
+              std::string::npos)
         << text;
     EXPECT_EQ(text.find("\"UfoCount\""), std::string::npos) << "a read must not create values";
 }

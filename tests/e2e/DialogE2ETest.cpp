@@ -77,7 +77,8 @@ protected:
         usleep(300000);  // the program handles the keys and repaints
     }
     void TypeText(const std::string& text) {
-        ASSERT_EQ(RunCommand({"xdotool", "type", "--delay", "60", text}, m_server->display()).status, 0);
+        ASSERT_EQ(
+            RunCommand({"xdotool", "type", "--delay", "60", text}, m_server->display()).status, 0);
         usleep(300000);
     }
     int WaitForEnd() {
@@ -95,7 +96,8 @@ protected:
         testsupport::Image image;
         std::string error;
         ASSERT_TRUE(testsupport::CaptureRoot(m_server->display(), &image, &error)) << error;
-        std::filesystem::path shots = std::filesystem::temp_directory_path() / "orvandel-dialog-shots";
+        std::filesystem::path shots =
+            std::filesystem::temp_directory_path() / "orvandel-dialog-shots";
         std::filesystem::create_directories(shots);
         EXPECT_TRUE(testsupport::WritePng(image, (shots / (name + ".png")).string()));
     }
@@ -116,10 +118,10 @@ TEST_F(DialogE2E, TabToTheCountTypeAndEnterStoresAllEightValues) {
     Keys({"Return"});
     ASSERT_EQ(WaitForEnd(), 0);
     const std::string text = StoreText();
-    for (const char* line : {"\"Background\"=dword:00000001", "\"Movement\"=dword:00000000",
-                             "\"UfoCount\"=dword:00000011", "\"Type1\"=dword:00000001",
-                             "\"Type2\"=dword:00000000", "\"Type3\"=dword:00000000",
-                             "\"Type4\"=dword:00000000", "\"Stars\"=dword:000000fa"}) {
+    for (const char* line :
+         {"\"Background\"=dword:00000001", "\"Movement\"=dword:00000000",
+          "\"UfoCount\"=dword:00000011", "\"Type1\"=dword:00000001", "\"Type2\"=dword:00000000",
+          "\"Type3\"=dword:00000000", "\"Type4\"=dword:00000000", "\"Stars\"=dword:000000fa"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
 }

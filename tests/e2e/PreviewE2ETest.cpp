@@ -2,7 +2,6 @@
 // shows the desktop under the craft, the preview fills the window whose id it is given, copies
 // that window when asked to, and ends when that window goes away.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <unistd.h>
 
@@ -53,7 +52,9 @@ protected:
         std::string line;
         int found = 0;
         while (std::getline(lines, line)) {
-            auto value = [&](const char* key) { return std::atoi(line.c_str() + std::strlen(key)); };
+            auto value = [&](const char* key) {
+                return std::atoi(line.c_str() + std::strlen(key));
+            };
             if (line.rfind("X=", 0) == 0) *x = value("X="), ++found;
             if (line.rfind("Y=", 0) == 0) *y = value("Y="), ++found;
             if (line.rfind("WIDTH=", 0) == 0) *w = value("WIDTH="), ++found;

@@ -2,7 +2,6 @@
 // two screenshots, and the input that ends it (a pointer move of more than 3 pixels, a key, a
 // button), checked with xdotool and xwd.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -15,8 +15,8 @@ TEST(StartUpE2E, UnknownSwitchesEndAtOnceWithStatusZero) {
     ASSERT_TRUE(testsupport::CaptureRoot(server.display(), &before, &error)) << error;
 
     const std::vector<std::vector<std::string>> runs = {
-        {"/x"}, {"-"}, {"//s"}, {"--s"}, {"/a"}, {""}, {"/x", "/s"},
-        {"/p"}, {"/p", "0"}, {"/p", "12345678"},
+        {"/x"}, {"-"},        {"//s"}, {"--s"},     {"/a"},
+        {""},   {"/x", "/s"}, {"/p"},  {"/p", "0"}, {"/p", "12345678"},
     };
     for (const auto& args : runs) {
         std::vector<std::string> command{ORVANDEL_BINARY};
@@ -36,8 +36,8 @@ TEST(StartUpE2E, UnknownSwitchesEndAtOnceWithStatusZero) {
 }
 
 TEST(StartUpE2E, NoDisplayIsOneClearLineAndAFailure) {
-    testsupport::CommandResult run =
-        testsupport::RunCommand({"env", "-u", "DISPLAY", "ORVANDEL_BACKEND=x11", ORVANDEL_BINARY, "/p", "1234"}, "", 5000);
+    testsupport::CommandResult run = testsupport::RunCommand(
+        {"env", "-u", "DISPLAY", "ORVANDEL_BACKEND=x11", ORVANDEL_BINARY, "/p", "1234"}, "", 5000);
     EXPECT_NE(run.status, 0);
 }
 

@@ -1,7 +1,6 @@
 // CFile: opening, reading, writing and seeking real files in a scratch folder, and refusing
 // what is not a regular file.
-#include "platform/afx/CFile.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,14 +11,15 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "platform/afx/CFile.h"
 
 namespace {
 
 class CFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cfiletest-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "cfiletest-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
     }

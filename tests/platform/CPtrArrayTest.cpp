@@ -1,11 +1,11 @@
 // CPtrArray: growth, insertion, removal and range checks.
-#include "platform/afx/CPtrArray.h"
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "platform/afx/CPtrArray.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CPtrList: ordering, positions, removal and the reuse of nodes across block boundaries.
-#include "platform/afx/CPtrList.h"
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <iterator>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "platform/afx/CPtrList.h"
 
 namespace {
 
@@ -17,13 +17,15 @@ void* item(std::uintptr_t n) { return reinterpret_cast<void*>(n); }
 
 std::vector<std::uintptr_t> forward(const CPtrList& list) {
     std::vector<std::uintptr_t> out;
-    for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(reinterpret_cast<std::uintptr_t>(list.GetNext(pos)));
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        out.push_back(reinterpret_cast<std::uintptr_t>(list.GetNext(pos)));
     return out;
 }
 
 std::vector<std::uintptr_t> backward(const CPtrList& list) {
     std::vector<std::uintptr_t> out;
-    for (POSITION pos = list.GetTailPosition(); pos;) out.push_back(reinterpret_cast<std::uintptr_t>(list.GetPrev(pos)));
+    for (POSITION pos = list.GetTailPosition(); pos;)
+        out.push_back(reinterpret_cast<std::uintptr_t>(list.GetPrev(pos)));
     return out;
 }
 

@@ -1,11 +1,11 @@
 // CString: construction, comparison, searching, extraction, formatting and the buffer protocol.
-#include "platform/afx/CString.h"
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include <gtest/gtest.h>
+#include "platform/afx/CString.h"
 
 namespace {
 
@@ -68,11 +68,19 @@ TEST(CString, ComparisonSigns) {
         int compare;
         int compareNoCase;
     } const cases[] = {
-        {"abc", "abc", 0, 0},   {"abc", "abd", -1, -1}, {"abd", "abc", 1, 1},
-        {"ab", "abc", -1, -1},  {"abc", "ab", 1, 1},    {"abc", "ABCD", 1, -1},    {"", "", 0, 0},
-        {"ABC", "abc", -1, 0},  {"abc", "ABD", 1, -1},  {"Zeta", "alpha", -1, 1},
+        {"abc", "abc", 0, 0},
+        {"abc", "abd", -1, -1},
+        {"abd", "abc", 1, 1},
+        {"ab", "abc", -1, -1},
+        {"abc", "ab", 1, 1},
+        {"abc", "ABCD", 1, -1},
+        {"", "", 0, 0},
+        {"ABC", "abc", -1, 0},
+        {"abc", "ABD", 1, -1},
+        {"Zeta", "alpha", -1, 1},
         // Bytes above 127 sort after ASCII and are not case-folded.
-        {"\xC3\xA9", "e", 1, 1}, {"\xC3\x89", "\xC3\xA9", -1, -1},
+        {"\xC3\xA9", "e", 1, 1},
+        {"\xC3\x89", "\xC3\xA9", -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << '"' << c.a << "\" vs \"" << c.b << '"');
@@ -105,8 +113,9 @@ TEST(CString, ExtractionClampsToTheString) {
         int first, count;
         const char* mid;
     } const midCases[] = {
-        {0, 3, "abc"},  {2, 2, "cd"},  {4, 10, "ef"}, {6, 1, ""},        {7, 1, ""},
-        {-3, 2, "ab"},  {2, 0, ""},    {2, -1, ""},   {0, 0x7FFFFFFF, "abcdef"},
+        {0, 3, "abc"},        {2, 2, "cd"}, {4, 10, "ef"},
+        {6, 1, ""},           {7, 1, ""},   {-3, 2, "ab"},
+        {2, 0, ""},           {2, -1, ""},  {0, 0x7FFFFFFF, "abcdef"},
         {5, 0x7FFFFFFF, "f"},
     };
     for (const auto& c : midCases) {

@@ -46,10 +46,12 @@ TEST_F(MessageBoxWindow, IsAnOwnedTopLevelWindowOverADisabledOwner) {
             ownerDisabled = !IsWindowEnabled(m_owner);
             message = Text(GetDlgItem(h, 0xFFFF));
             GetWindowRect(h, &box);
-            transientFor = screen.backend().Window(screen.backend().ActiveWindow())->request.transientFor;
+            transientFor =
+                screen.backend().Window(screen.backend().ActiveWindow())->request.transientFor;
             Key(VK_RETURN);
         });
-        result = MessageBox(m_owner, "Please enter an integer.", "Orvandel", MB_OK | MB_ICONEXCLAMATION);
+        result =
+            MessageBox(m_owner, "Please enter an integer.", "Orvandel", MB_OK | MB_ICONEXCLAMATION);
     }
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(title, "Orvandel");
@@ -96,8 +98,10 @@ TEST_F(MessageBoxWindow, AQuitWhileOpenEndsTheBoxAndStaysQueued) {
     MSG msg;
     bool quit = false;
     while (!quit && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) quit = msg.wParam == 3;
-        else DispatchMessage(&msg);
+        if (msg.message == WM_QUIT)
+            quit = msg.wParam == 3;
+        else
+            DispatchMessage(&msg);
     }
     EXPECT_TRUE(quit);
 }

@@ -1,10 +1,9 @@
 // The platform's rectangle functions, with their exclusive right and bottom edges, and CRect,
 // which forwards to them.
-#include "platform/win/WinRect.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/afx/CRect.h"
+#include "platform/win/WinRect.h"
 
 namespace {
 
@@ -28,15 +27,51 @@ struct SetCase {
 const SetCase kSetCases[] = {
     {"overlapping", {0, 0, 10, 10}, {5, 5, 15, 15}, TRUE, {5, 5, 10, 10}, TRUE, {0, 0, 15, 15}},
     {"nested", {0, 0, 10, 10}, {2, 3, 4, 5}, TRUE, {2, 3, 4, 5}, TRUE, {0, 0, 10, 10}},
-    {"touching at right edge", {0, 0, 10, 10}, {10, 0, 20, 10}, FALSE, {0, 0, 0, 0}, TRUE, {0, 0, 20, 10}},
-    {"touching at bottom edge", {0, 0, 10, 10}, {0, 10, 10, 20}, FALSE, {0, 0, 0, 0}, TRUE, {0, 0, 10, 20}},
-    {"sharing one pixel", {0, 0, 10, 10}, {9, 9, 20, 20}, TRUE, {9, 9, 10, 10}, TRUE, {0, 0, 20, 20}},
+    {"touching at right edge",
+     {0, 0, 10, 10},
+     {10, 0, 20, 10},
+     FALSE,
+     {0, 0, 0, 0},
+     TRUE,
+     {0, 0, 20, 10}},
+    {"touching at bottom edge",
+     {0, 0, 10, 10},
+     {0, 10, 10, 20},
+     FALSE,
+     {0, 0, 0, 0},
+     TRUE,
+     {0, 0, 10, 20}},
+    {"sharing one pixel",
+     {0, 0, 10, 10},
+     {9, 9, 20, 20},
+     TRUE,
+     {9, 9, 10, 10},
+     TRUE,
+     {0, 0, 20, 20}},
     {"apart", {0, 0, 5, 5}, {20, 30, 25, 35}, FALSE, {0, 0, 0, 0}, TRUE, {0, 0, 25, 35}},
-    {"negative coordinates", {-10, -10, 0, 0}, {-5, -20, 5, -5}, TRUE, {-5, -10, 0, -5}, TRUE, {-10, -20, 5, 0}},
+    {"negative coordinates",
+     {-10, -10, 0, 0},
+     {-5, -20, 5, -5},
+     TRUE,
+     {-5, -10, 0, -5},
+     TRUE,
+     {-10, -20, 5, 0}},
     // An empty operand shares no pixel and is ignored by the union, wherever it lies.
-    {"first empty", {100, 100, 100, 200}, {0, 0, 10, 10}, FALSE, {0, 0, 0, 0}, TRUE, {0, 0, 10, 10}},
+    {"first empty",
+     {100, 100, 100, 200},
+     {0, 0, 10, 10},
+     FALSE,
+     {0, 0, 0, 0},
+     TRUE,
+     {0, 0, 10, 10}},
     {"second inverted", {0, 0, 10, 10}, {8, 8, 2, 2}, FALSE, {0, 0, 0, 0}, TRUE, {0, 0, 10, 10}},
-    {"empty inside the other", {0, 0, 10, 10}, {5, 5, 5, 5}, FALSE, {0, 0, 0, 0}, TRUE, {0, 0, 10, 10}},
+    {"empty inside the other",
+     {0, 0, 10, 10},
+     {5, 5, 5, 5},
+     FALSE,
+     {0, 0, 0, 0},
+     TRUE,
+     {0, 0, 10, 10}},
     {"both empty", {3, 3, 3, 9}, {7, 7, 1, 1}, FALSE, {0, 0, 0, 0}, FALSE, {0, 0, 0, 0}},
 };
 
@@ -72,8 +107,8 @@ TEST(WinRect, PtInRectIncludesLeftTopAndExcludesRightBottom) {
         POINT pt;
         BOOL inside;
     } const cases[] = {
-        {{10, 20}, TRUE},  {{29, 39}, TRUE},  {{30, 20}, FALSE}, {{10, 40}, FALSE},
-        {{9, 25}, FALSE},  {{15, 19}, FALSE}, {{29, 40}, FALSE}, {{30, 39}, FALSE},
+        {{10, 20}, TRUE}, {{29, 39}, TRUE},  {{30, 20}, FALSE}, {{10, 40}, FALSE},
+        {{9, 25}, FALSE}, {{15, 19}, FALSE}, {{29, 40}, FALSE}, {{30, 39}, FALSE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pt.x << "," << c.pt.y);

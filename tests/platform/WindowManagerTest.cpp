@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/afx/CWinApp.h"
-#include "platform/win/WinGdi.h"
 #include "platform/afx/CWnd.h"
+#include "platform/win/WinGdi.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -54,9 +54,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(BaseWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_PAINT()
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class TimerWnd : public BaseWnd {
@@ -75,8 +75,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(TimerWnd, BaseWnd)
-    ON_WM_TIMER()
-    ON_COMMAND(4242, OnCommandSeen)
+ON_WM_TIMER()
+ON_COMMAND(4242, OnCommandSeen)
 END_MESSAGE_MAP()
 
 class RoutingApp : public CWinApp {
@@ -89,7 +89,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(RoutingApp, CWinApp)
-    ON_COMMAND(0xE140, OnAppCommand)
+ON_COMMAND(0xE140, OnAppCommand)
 END_MESSAGE_MAP()
 
 // Paints its client area one colour; can ask to be painted again while painting.
@@ -118,7 +118,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(FillWnd, BaseWnd)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 // Records whether Shift was down for each key press it receives.
@@ -135,7 +135,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(KeyWnd, BaseWnd)
-    ON_MESSAGE(WM_KEYDOWN, OnKey)
+ON_MESSAGE(WM_KEYDOWN, OnKey)
 END_MESSAGE_MAP()
 
 class WindowManager : public ::testing::Test {

@@ -110,14 +110,12 @@ TEST_P(FullScreenMoveTest, CityBlockDistanceFromTheFirstPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, FullScreenMoveTest,
-    ::testing::Values(MoveCase{"TwoAcrossOneDownStays", {{2, 1}}, false},
-                      MoveCase{"TwoAcrossTwoDownCloses", {{2, 2}}, true},
-                      MoveCase{"ThreeUpStays", {{0, -3}}, false},
-                      MoveCase{"FourLeftCloses", {{-4, 0}}, true},
-                      MoveCase{"FourSinglePixelStepsCloseOnTheFourth",
-                               {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, true},
-                      MoveCase{"WobbleWithinThreeStays",
-                               {{3, 0}, {-6, 0}, {3, 3}, {0, -6}, {1, 4}}, false}),
+    ::testing::Values(
+        MoveCase{"TwoAcrossOneDownStays", {{2, 1}}, false},
+        MoveCase{"TwoAcrossTwoDownCloses", {{2, 2}}, true},
+        MoveCase{"ThreeUpStays", {{0, -3}}, false}, MoveCase{"FourLeftCloses", {{-4, 0}}, true},
+        MoveCase{"FourSinglePixelStepsCloseOnTheFourth", {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, true},
+        MoveCase{"WobbleWithinThreeStays", {{3, 0}, {-6, 0}, {3, 3}, {0, -6}, {1, 4}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FullScreenWndTest, FourthSinglePixelStepIsTheOneThatCloses) {

@@ -38,7 +38,8 @@ protected:
         std::vector<std::uint32_t> shot = screen.backend().Screenshot();
         int n = 0;
         for (int y = std::max(0, int(rect.top)); y < std::min(kScreenHeight, int(rect.bottom)); ++y)
-            for (int x = std::max(0, int(rect.left)); x < std::min(kScreenWidth, int(rect.right)); ++x)
+            for (int x = std::max(0, int(rect.left)); x < std::min(kScreenWidth, int(rect.right));
+                 ++x)
                 n += (shot[std::size_t(y) * kScreenWidth + x] & 0xFFFFFF) != 0;
         return n;
     }

@@ -47,8 +47,8 @@ protected:
 
     // The preview inside a window of another program, created by the preview mode's function.
     CSaverWnd* CreatePreviewScene(int width, int height, std::uint32_t parentColour = 0x203040) {
-        backend::NativeId parent = screen.backend().CreateForeignWindow(20, 30, width, height,
-                                                                          parentColour);
+        backend::NativeId parent =
+            screen.backend().CreateForeignWindow(20, 30, width, height, parentColour);
         HWND hParent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(parent));
         EXPECT_TRUE(CreatePreviewWindowForTest(hParent));
         auto* wnd = static_cast<CSaverWnd*>(app.m_pMainWnd);
@@ -158,8 +158,7 @@ struct TypeCase {
     std::set<int> enabled;
 };
 
-class SaverSceneTypeTest : public SaverSceneTest,
-                           public ::testing::WithParamInterface<TypeCase> {};
+class SaverSceneTypeTest : public SaverSceneTest, public ::testing::WithParamInterface<TypeCase> {};
 
 TEST_P(SaverSceneTypeTest, CraftFollowTheSeededDraws) {
     const TypeCase& c = GetParam();
@@ -182,8 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TypeCase{"OnlyType3", {{"UfoCount", 12}, {"Type3", 1}}, 12, {3}},
         TypeCase{"Type2AndType4", {{"UfoCount", 40}, {"Type2", 1}, {"Type4", 1}}, 40, {2, 4}},
-        TypeCase{"AllTypes", {{"UfoCount", 20}, {"Type1", 1}, {"Type2", 1}, {"Type3", 1},
-                              {"Type4", 1}}, 20, {1, 2, 3, 4}},
+        TypeCase{"AllTypes",
+                 {{"UfoCount", 20}, {"Type1", 1}, {"Type2", 1}, {"Type3", 1}, {"Type4", 1}},
+                 20,
+                 {1, 2, 3, 4}},
         TypeCase{"NoTypeFiveCraft", {{"UfoCount", 5}, {"Type1", 0}}, 5, {}},
         TypeCase{"CountZero", {{"UfoCount", 0}, {"Type1", 1}}, 0, {}},
         TypeCase{"CountNegative", {{"UfoCount", -7}, {"Type1", 1}}, 0, {}},
@@ -261,7 +262,8 @@ TEST_F(SaverSceneTest, PreviewCentresOneCraftMovingRightAndDown) {
     ASSERT_EQ(wnd->m_sprites.GetSize(), 1);
     CSprite* craft = wnd->m_sprites.GetSprite(0);
     EXPECT_EQ(craft->m_size, CSize(30, 20)) << "the shipped preview craft";
-    EXPECT_EQ(craft->m_ptPos, CPoint(100 / 2 - craft->m_size.cx / 2, 75 / 2 - craft->m_size.cy / 2));
+    EXPECT_EQ(craft->m_ptPos,
+              CPoint(100 / 2 - craft->m_size.cx / 2, 75 / 2 - craft->m_size.cy / 2));
     EXPECT_EQ(craft->m_ptPos, CPoint(35, 27));
     EXPECT_EQ(craft->GetVelocity(), CSize(2, 1));
     EXPECT_EQ(craft->GetBitmap(), &wnd->m_bmpCraft1);

@@ -98,8 +98,8 @@ inline std::string FindWindowByTitle(const std::string& display, const std::stri
                                      int timeoutMs) {
     long long deadline = MonotonicMs() + timeoutMs;
     while (MonotonicMs() < deadline) {
-        CommandResult found =
-            RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, display);
+        CommandResult found = RunCommand(
+            {"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, display);
         std::istringstream ids(found.output);
         std::string id;
         if (ids >> id) return id;

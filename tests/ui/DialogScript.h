@@ -96,16 +96,21 @@ inline void Key(unsigned vk, char32_t text = 0, unsigned modifiers = 0) {
 
 inline void Type(const std::string& text) {
     for (char c : text) {
-        unsigned vk = (c >= 'a' && c <= 'z') ? unsigned(c - 32) : unsigned(static_cast<unsigned char>(c));
+        unsigned vk =
+            (c >= 'a' && c <= 'z') ? unsigned(c - 32) : unsigned(static_cast<unsigned char>(c));
         Key(vk, char32_t(static_cast<unsigned char>(c)));
     }
 }
 
-inline void Alt(char letter) { Key(unsigned(letter >= 'a' ? letter - 32 : letter), char32_t(letter), backend::kModAlt); }
+inline void Alt(char letter) {
+    Key(unsigned(letter >= 'a' ? letter - 32 : letter), char32_t(letter), backend::kModAlt);
+}
 
 inline HWND Item(int id) { return GetDlgItem(GetActiveWindow(), id); }
 inline int FocusId() { return GetDlgCtrlID(GetFocus()); }
-inline bool Checked(int id) { return SendMessage(Item(id), BM_GETCHECK, 0, 0) == LRESULT(BST_CHECKED); }
+inline bool Checked(int id) {
+    return SendMessage(Item(id), BM_GETCHECK, 0, 0) == LRESULT(BST_CHECKED);
+}
 inline std::string Text(HWND h) {
     char buffer[256] = {0};
     GetWindowText(h, buffer, int(sizeof buffer));
@@ -119,7 +124,8 @@ inline std::pair<int, int> Selection(HWND edit) {
 }
 inline void Click(int id) { SendMessage(Item(id), BM_CLICK, 0, 0); }
 inline void Command(int id) {
-    PostMessage(GetActiveWindow(), WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(Item(id)));
+    PostMessage(GetActiveWindow(), WM_COMMAND, MAKEWPARAM(id, 0),
+                reinterpret_cast<LPARAM>(Item(id)));
 }
 
 }  // namespace dialog_test

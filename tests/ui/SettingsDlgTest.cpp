@@ -137,9 +137,19 @@ TEST_F(SettingsDialog, DesktopDisablesTheStarControlsAndStarfieldEnablesThem) {
     bool atStart = true, afterStarfield = false, afterDesktop = true;
     {
         Script script;
-        script.Then([&] { atStart = starControlsEnabled(); Click(kStarfield); })
-            .Then([&] { afterStarfield = starControlsEnabled(); Click(kDesktop); })
-            .Then([&] { afterDesktop = starControlsEnabled(); Click(IDOK); });
+        script
+            .Then([&] {
+                atStart = starControlsEnabled();
+                Click(kStarfield);
+            })
+            .Then([&] {
+                afterStarfield = starControlsEnabled();
+                Click(kDesktop);
+            })
+            .Then([&] {
+                afterDesktop = starControlsEnabled();
+                Click(IDOK);
+            });
         ASSERT_EQ(RunSettingsDialogModal(nullptr, v), IDOK);
     }
     EXPECT_FALSE(atStart);
@@ -209,7 +219,7 @@ TEST_F(SettingsDialog, TabVisitsTheTabStopsInTemplateOrderAndShiftTabGoesBack) {
         RunSettingsDialogModal(nullptr, v);
     }
     const std::vector<int> expected = {kType2,  kType1, kType3, kUfoCount, kStarfield, kSlider,
-                                       kBounce, kAbout, IDOK,   IDCANCEL,  kType4, kType2};
+                                       kBounce, kAbout, IDOK,   IDCANCEL,  kType4,     kType2};
     EXPECT_EQ(forward, expected);
     EXPECT_EQ(backward, (std::vector<int>{kType4, IDCANCEL, IDOK}));
     EXPECT_EQ(editSelection, std::make_pair(0, 1)) << "the count's text is selected on arrival";
@@ -235,9 +245,9 @@ TEST_F(SettingsDialog, TheDefaultFrameFollowsTheFocusedPushButton) {
     }
     // Focus after each Tab: Tarrowind, Pellimark, count, Starfield, slider, Bounce, About, OK,
     // Cancel, Mars Attacks!.
-    const std::vector<std::vector<int>> expected = {
-        {IDOK}, {IDOK}, {IDOK},     {IDOK},     {IDOK}, {IDOK},
-        {IDOK}, {kAbout}, {IDOK}, {IDCANCEL}, {IDOK}};
+    const std::vector<std::vector<int>> expected = {{IDOK}, {IDOK},     {IDOK}, {IDOK},
+                                                    {IDOK}, {IDOK},     {IDOK}, {kAbout},
+                                                    {IDOK}, {IDCANCEL}, {IDOK}};
     EXPECT_EQ(seen, expected);
 }
 
@@ -272,8 +282,14 @@ TEST_F(SettingsDialog, MnemonicsWorkWithAltAndWithoutItOutsideTheEdit) {
     {
         Script script;
         script.Then([&] { Alt('w'); })
-            .Then([&] { wrapAfterAlt = Checked(kWrap) && !Checked(kBounce); Type("b"); })
-            .Then([&] { bounceAfterPlain = Checked(kBounce); Type("k"); })
+            .Then([&] {
+                wrapAfterAlt = Checked(kWrap) && !Checked(kBounce);
+                Type("b");
+            })
+            .Then([&] {
+                bounceAfterPlain = Checked(kBounce);
+                Type("k");
+            })
             .Then([&] {
                 type3Toggled = Checked(kType3) && FocusId() == kType3;
                 Key(VK_TAB);  // onto the count, whose text is selected
@@ -298,7 +314,12 @@ TEST_F(SettingsDialog, EnterIsOkFromTheEditAndEscapeAndTheCloseBoxAreCancel) {
         int result;
     };
     const Case cases[] = {
-        {"Enter in the edit", [] { SetFocus(Item(kUfoCount)); Key(VK_RETURN); }, IDOK},
+        {"Enter in the edit",
+         [] {
+             SetFocus(Item(kUfoCount));
+             Key(VK_RETURN);
+         },
+         IDOK},
         {"Escape", [] { Key(VK_ESCAPE); }, IDCANCEL},
         {"close box",
          [] {
@@ -327,7 +348,8 @@ TEST_F(SettingsDialog, AboutOpensOverTheDialogAndLeavesItIntact) {
     int focusAfter = 0;
     {
         Script script;
-        script.Then([&] {
+        script
+            .Then([&] {
                 settings = GetActiveWindow();
                 SetWindowText(Item(kUfoCount), "23");
                 Click(kType4);

@@ -1,7 +1,6 @@
 // The settings run as the program starts it ("/c"), over a private settings store: OK stores all
 // eight values, Cancel stores nothing, not even the defaults it showed.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,7 +52,8 @@ protected:
 TEST_F(SettingsRun, OkStoresAllEightValues) {
     {
         Script script;
-        script.Then([] {
+        script
+            .Then([] {
                 SetWindowText(Item(1003), "17");
                 Click(1007);  // type 3 on
                 Click(1000);  // desktop
@@ -65,9 +65,9 @@ TEST_F(SettingsRun, OkStoresAllEightValues) {
     }
     const std::string text = StoreText();
     for (const char* line :
-         {"\"Background\"=dword:00000000", "\"Movement\"=dword:00000001", "\"UfoCount\"=dword:00000011",
-          "\"Type1\"=dword:00000001", "\"Type2\"=dword:00000000", "\"Type3\"=dword:00000001",
-          "\"Type4\"=dword:00000000", "\"Stars\"=dword:00000258"}) {
+         {"\"Background\"=dword:00000000", "\"Movement\"=dword:00000001",
+          "\"UfoCount\"=dword:00000011", "\"Type1\"=dword:00000001", "\"Type2\"=dword:00000000",
+          "\"Type3\"=dword:00000001", "\"Type4\"=dword:00000000", "\"Stars\"=dword:00000258"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     }
 }

@@ -27,10 +27,12 @@ std::uint32_t DesktopPixel(int x, int y) {
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight)
-    : m_width(screenWidth), m_height(screenHeight),
+    : m_width(screenWidth),
+      m_height(screenHeight),
       m_desktop(std::size_t(screenWidth) * std::size_t(screenHeight)) {
     for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x) m_desktop[std::size_t(y) * m_width + x] = DesktopPixel(x, y);
+        for (int x = 0; x < m_width; ++x)
+            m_desktop[std::size_t(y) * m_width + x] = DesktopPixel(x, y);
 }
 
 void HeadlessBackend::PushEvent(const Event& event) {
@@ -110,7 +112,8 @@ std::vector<std::uint32_t> HeadlessBackend::Screenshot() const {
             for (int x = 0; x < w.request.width; ++x) {
                 int sx = ox + x;
                 if (sx < 0 || sx >= m_width) continue;
-                screen[std::size_t(sy) * m_width + sx] = w.shown[std::size_t(y) * w.request.width + x];
+                screen[std::size_t(sy) * m_width + sx] =
+                    w.shown[std::size_t(y) * w.request.width + x];
             }
         }
     }
@@ -252,7 +255,8 @@ bool HeadlessBackend::CaptureScreen(int x, int y, int width, int height, std::ui
         for (int col = 0; col < width; ++col) {
             int sx = x + col, sy = y + row;
             bool inside = sx >= 0 && sy >= 0 && sx < m_width && sy < m_height;
-            out[std::size_t(row) * width + col] = inside ? screen[std::size_t(sy) * m_width + sx] : 0;
+            out[std::size_t(row) * width + col] =
+                inside ? screen[std::size_t(sy) * m_width + sx] : 0;
         }
     }
     return true;
@@ -278,7 +282,8 @@ std::uint32_t HeadlessBackend::TickCount() {
         return now;
     }
     using namespace std::chrono;
-    return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return std::uint32_t(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 std::unique_ptr<Backend> CreateHeadlessBackend() {

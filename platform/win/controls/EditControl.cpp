@@ -1,12 +1,11 @@
 // Single-line edit fields.
 #include "platform/win/controls/EditControl.h"
 
-#include "platform/win/TextUtf8.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
+#include "platform/win/TextUtf8.h"
 #include "platform/win/WinCtrl.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
