@@ -3,12 +3,14 @@
 // waits, all with one flush.
 #include "platform/win/Painting.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "gfx/Display.h"
+#include "gfx/IndexedToRgb.h"
 #include "platform/backend/Backend.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/WinRect.h"
 #include "platform/win/WindowDrawTarget.h"
 
 namespace win {
@@ -16,22 +18,16 @@ namespace win {
 namespace {
 
 RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top) return RECT{0, 0, 0, 0};
+    RECT r;
+    IntersectRect(&r, &a, &b);
     return r;
 }
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 RECT Union(const RECT& a, const RECT& b) {
-    if (Empty(a)) return b;
-    if (Empty(b)) return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
+    RECT r;
+    UnionRect(&r, &a, &b);
+    return r;
 }
-
-bool Overlap(const RECT& a, const RECT& b) { return !Empty(Intersect(a, b)); }
 
 // Adds `rect` (client coordinates of w) to w's update and to every descendant it covers: a parent
 // paints over its children, so they must paint again after it.
@@ -39,7 +35,7 @@ void Invalidate(Window* w, const RECT& rect, bool erase) {
     WindowTable& table = WindowTable::Get();
     RECT client{0, 0, Width(w->rect), Height(w->rect)};
     RECT r = Intersect(rect, client);
-    if (Empty(r)) return;
+    if (IsRectEmpty(&r)) return;
     w->update = w->hasUpdate ? Union(w->update, r) : r;
     w->hasUpdate = true;
     w->updateErase = w->updateErase || erase;
@@ -66,7 +62,8 @@ HWND FindIn(Window* w) {
 void AddDirty(NativeSurface& ns, const RECT& r) {
     // Merge into an overlapping entry; a long list collapses to its bounding box.
     for (RECT& d : ns.dirty) {
-        if (Overlap(d, r)) {
+        RECT shared;
+        if (IntersectRect(&shared, &d, &r)) {
             d = Union(d, r);
             return;
         }
@@ -120,15 +117,12 @@ void PresentPending() {
         backend::PixelBuffer buf = be.WindowBuffer(ns.id);
         for (const RECT& d : ns.dirty) {
             RECT r = Intersect(d, RECT{0, 0, buf.width, buf.height});
-            if (Empty(r)) continue;
+            if (IsRectEmpty(&r)) continue;
             if (ns.pixels.format() == gfx::PixelFormat::Indexed8) {
                 // The 8-bit display shows palette indices through the system palette.
-                const std::uint32_t* lut = gfx::Display::SystemPaletteRgb();
-                for (int y = r.top; y < r.bottom; ++y) {
-                    const std::uint8_t* src = ns.pixels.Row8(y);
-                    std::uint32_t* dst = buf.pixels + std::ptrdiff_t(y) * buf.stride;
-                    for (int x = r.left; x < r.right; ++x) dst[x] = lut[src[x]];
-                }
+                gfx::ConvertIndexedToRgb32(
+                    ns.pixels, r.left, r.top, Width(r), Height(r), gfx::Display::SystemPaletteRgb(),
+                    buf.pixels + std::ptrdiff_t(r.top) * buf.stride + r.left, buf.stride * 4);
             }
             rects.push_back(backend::BRect{r.left, r.top, Width(r), Height(r)});
         }
@@ -164,7 +158,7 @@ void MarkWindowDirty(HWND hwnd, const RECT& clientRect) {
     if (!native || !native->native) return;
     RECT r{clientRect.left + ox, clientRect.top + oy, clientRect.right + ox,
            clientRect.bottom + oy};
-    if (!Empty(r)) AddDirty(*native->native, r);
+    if (!IsRectEmpty(&r)) AddDirty(*native->native, r);
 }
 
 void NotifySystemPaletteChanged(HWND causer) {

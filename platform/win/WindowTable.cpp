@@ -14,13 +14,6 @@ std::string Lower(const char* s) {
     return out;
 }
 
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top) return RECT{0, 0, 0, 0};
-    return r;
-}
-
 }  // namespace
 
 WindowTable& WindowTable::Get() {
@@ -141,7 +134,7 @@ RECT WindowTable::VisibleClientRect(Window* w) {
         Window* parent = Find(cur->parent);
         if (!parent || parent->foreign) break;
         RECT parentClient{dx, dy, dx + Width(parent->rect), dy + Height(parent->rect)};
-        visible = Intersect(visible, parentClient);
+        IntersectRect(&visible, &visible, &parentClient);
         cur = parent;
     }
     return visible;
