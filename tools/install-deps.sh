@@ -6,7 +6,7 @@ packages=(
   build-essential cmake clang clang-format llvm libclang-rt-14-dev
   libx11-dev libxext-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils xauth imagemagick
+  xvfb xdotool x11-apps x11-utils xauth imagemagick openbox wmctrl
 )
 
 missing=()

@@ -1,6 +1,8 @@
 // The settings dialog of the real binary on a real X server, driven with xdotool: the keyboard
-// path to storing the settings, Escape, the message box for a bad count and the about box. Each
-// dialog is captured to a PNG beside the test's store for a person to look at.
+// path to storing the settings, Escape, the message box for a bad count, the about box, and the
+// close box of a real window manager. Each dialog is captured to a PNG beside the test's store
+// for a person to look at.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,9 +29,11 @@ protected:
         m_store = (m_dir / "user.reg").string();
     }
     void TearDown() override {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            testsupport::WaitForExit(m_pid, 3000);
+        for (pid_t* pid : {&m_pid, &m_windowManager}) {
+            if (*pid > 0) {
+                kill(*pid, SIGKILL);
+                testsupport::WaitForExit(*pid, 3000);
+            }
         }
         m_server.reset();
         std::filesystem::remove_all(m_dir);
@@ -46,6 +50,33 @@ protected:
             execl(ORVANDEL_BINARY, ORVANDEL_BINARY, "/c", static_cast<char*>(nullptr));
             _exit(127);
         }
+    }
+    // Starts a real window manager on the server and waits until it manages the screen.
+    bool StartWindowManager() {
+        m_windowManager = fork();
+        if (m_windowManager < 0) return false;
+        if (m_windowManager == 0) {
+            setenv("DISPLAY", m_server->display().c_str(), 1);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const long long deadline = testsupport::MonotonicMs() + 5000;
+        while (testsupport::MonotonicMs() < deadline) {
+            // A managing window manager names its check window on the root.
+            const auto check = RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
+                                          m_server->display(), 2000);
+            if (check.output.find("window id") != std::string::npos) return true;
+            usleep(50000);
+        }
+        return false;
+    }
+    // Asks the window manager to close the window titled `title`, as its close box does.
+    void CloseBox(const std::string& title) {
+        ASSERT_EQ(RunCommand({"wmctrl", "-F", "-c", title}, m_server->display()).status, 0);
+        usleep(300000);
     }
     // The id of a window whose whole title is `title`, waiting up to 5 seconds; empty if none.
     std::string WaitForWindow(const std::string& title) {
@@ -106,6 +137,7 @@ protected:
     std::filesystem::path m_dir;
     std::string m_store;
     pid_t m_pid = -1;
+    pid_t m_windowManager = -1;
 };
 
 TEST_F(DialogE2E, TabToTheCountTypeAndEnterStoresAllEightValues) {
@@ -167,6 +199,29 @@ TEST_F(DialogE2E, AltAOpensTheAboutBox) {
     EXPECT_FALSE(WaitForWindow("Orvandel Settings").empty());
     Keys({"Escape"});
     ASSERT_EQ(WaitForEnd(), 0);
+}
+
+// Under a real window manager the dialogs take the keyboard focus it hands them, and its close
+// box cancels each one: the about box first, leaving the dialog, then the dialog without saving.
+TEST_F(DialogE2E, UnderAWindowManagerTheCloseBoxCancels) {
+    for (const char* program : {"openbox", "wmctrl", "xprop"})
+        if (!testsupport::ProgramAvailable(program)) GTEST_SKIP() << program << " is not installed";
+    ASSERT_TRUE(StartWindowManager());
+    StartSettings();
+    ASSERT_FALSE(WaitForWindow("Orvandel Settings").empty());
+    usleep(300000);
+    Keys({"Tab", "Tab", "Tab"});
+    TypeText("9");
+    Keys({"alt+a"});
+    ASSERT_FALSE(WaitForWindow("About Saver").empty());
+    usleep(300000);
+    Capture("about-box-window-manager");
+    CloseBox("About Saver");
+    EXPECT_TRUE(WindowGone("About Saver"));
+    ASSERT_FALSE(WaitForWindow("Orvandel Settings").empty()) << "the dialog stays open";
+    CloseBox("Orvandel Settings");
+    ASSERT_EQ(WaitForEnd(), 0);
+    EXPECT_EQ(StoreText().find("dword"), std::string::npos) << StoreText();
 }
 
 }  // namespace

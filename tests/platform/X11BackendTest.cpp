@@ -619,6 +619,9 @@ TEST_F(X11BackendTest, TopLevelWindowsCarryTitleOwnerSizeAndCloseProtocol) {
     EXPECT_TRUE(contains(text, "WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW")) << text;
     EXPECT_TRUE(contains(text, "program specified minimum size: 300 by 200")) << text;
     EXPECT_TRUE(contains(text, "program specified maximum size: 300 by 200")) << text;
+    // A fixed frame: move and close only; border, title and window menu.
+    EXPECT_TRUE(contains(text, "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, 0x0, 0x0"))
+        << text;
 
     // The UTF-8 title arrives byte for byte.
     const std::string utf8 = testsupport::RunCommand({"xprop", "-id", IdText(dialog), "-notype",
@@ -645,6 +648,7 @@ TEST_F(X11BackendTest, TopLevelWindowsCarryTitleOwnerSizeAndCloseProtocol) {
     EXPECT_TRUE(contains(normal, "_NET_WM_WINDOW_TYPE_NORMAL")) << normal;
     EXPECT_FALSE(contains(normal, "WM_TRANSIENT_FOR")) << normal;
     EXPECT_FALSE(contains(normal, "maximum size")) << normal;
+    EXPECT_FALSE(contains(normal, "_MOTIF_WM_HINTS")) << normal;
 }
 
 // --- Foreign windows --------------------------------------------------------------------------

@@ -243,6 +243,7 @@ NativeId X11Backend::CreateWindow(const WindowSpec& request) {
     if (window->topLevel) {
         SetTopLevelProperties(m_display, window->id, m_atoms, Window(request.transientFor));
         SetSizeHints(m_display, window->id, x, y, width, height, request.fixedSize);
+        if (request.fixedSize) SetFixedFrameHints(m_display, window->id, m_atoms);
     }
     if (window->foreignParent == None) {
         SetWindowTitle(m_display, window->id, m_atoms, request.title);

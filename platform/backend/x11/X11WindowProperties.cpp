@@ -16,6 +16,7 @@ void WindowAtoms::Load(Display* display) {
         const_cast<char*>("_NET_WM_WINDOW_TYPE"),
         const_cast<char*>("_NET_WM_WINDOW_TYPE_DIALOG"),
         const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL"),
+        const_cast<char*>("_MOTIF_WM_HINTS"),
     };
     Atom atoms[std::size(names)] = {};
     XInternAtoms(display, names, int(std::size(names)), False, atoms);
@@ -26,6 +27,7 @@ void WindowAtoms::Load(Display* display) {
     netWmWindowType = atoms[4];
     netWmWindowTypeDialog = atoms[5];
     netWmWindowTypeNormal = atoms[6];
+    motifWmHints = atoms[7];
 }
 
 std::u32string DecodeUtf8(const std::string& text) {
@@ -121,6 +123,17 @@ void SetSizeHints(Display* display, Window window, int x, int y, int width, int 
         hints.min_height = hints.max_height = height;
     }
     XSetWMNormalHints(display, window, &hints);
+}
+
+void SetFixedFrameHints(Display* display, Window window, const WindowAtoms& atoms) {
+    // The property is five 32-bit items: flags, functions, decorations, input mode, status.
+    constexpr long kFunctionsSet = 1 << 0, kDecorationsSet = 1 << 1;
+    constexpr long kFunctionMove = 1 << 2, kFunctionClose = 1 << 5;
+    constexpr long kDecorBorder = 1 << 1, kDecorTitle = 1 << 3, kDecorMenu = 1 << 4;
+    const long hints[5] = {kFunctionsSet | kDecorationsSet, kFunctionMove | kFunctionClose,
+                           kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+    XChangeProperty(display, window, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 void SetTopLevelProperties(Display* display, Window window, const WindowAtoms& atoms,

@@ -18,6 +18,7 @@ struct WindowAtoms {
     Atom netWmWindowType = None;
     Atom netWmWindowTypeDialog = None;
     Atom netWmWindowTypeNormal = None;
+    Atom motifWmHints = None;
 
     void Load(Display* display);
 };
@@ -30,6 +31,10 @@ void SetWindowTitle(Display* display, Window window, const WindowAtoms& atoms,
 // Program-specified position and size; minimum = maximum = the size when `fixedSize`.
 void SetSizeHints(Display* display, Window window, int x, int y, int width, int height,
                   bool fixedSize);
+
+// A fixed frame's title bar offers moving and the close box only, as a dialog's does: no
+// maximise, minimise or resize (_MOTIF_WM_HINTS, honoured by most window managers).
+void SetFixedFrameHints(Display* display, Window window, const WindowAtoms& atoms);
 
 // The close box protocol, the class hint, and the owner with the dialog type when `owner` is
 // set (the normal type otherwise).
