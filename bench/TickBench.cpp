@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "gfx/MyBitmap256.h"
@@ -151,8 +152,10 @@ double Seconds(std::chrono::steady_clock::time_point from,
 
 // Each iteration times one tick and then the baseline over that tick's rectangles, so that both
 // run under the same conditions (cache, frequency, the machine's other load) and vs_memcpy
-// compares like with like. The reported time is the tick's alone.
-void RunTick(benchmark::State& state, bool toScreen) {
+// compares like with like. The reported time is the tick's alone. A pause before each iteration,
+// untimed, gives the rhythm of the running saver: its timer fires every 10 ms, and in between
+// the rest of the machine takes the caches, so a tick finds its surfaces cold.
+void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
     TickScene scene;
     MemcpyBaseline baseline;
     // Settle the scene (bounces spread the craft) and warm the caches.
@@ -166,6 +169,7 @@ void RunTick(benchmark::State& state, bool toScreen) {
 
     double tickSeconds = 0, baselineSeconds = 0, pixels = 0, rectCount = 0;
     for (auto _ : state) {
+        if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         using Clock = std::chrono::steady_clock;
         const Clock::time_point t0 = Clock::now();
         scene.Move();
@@ -200,8 +204,11 @@ void RunTick(benchmark::State& state, bool toScreen) {
 void BM_Tick40Craft(benchmark::State& state) { RunTick(state, false); }
 // The same plus the platform's hand-over of the presented rectangles to the headless screen.
 void BM_Tick40CraftToScreen(benchmark::State& state) { RunTick(state, true); }
+// The program's work in a tick at the saver's pace, 10 ms apart.
+void BM_Tick40CraftPaced(benchmark::State& state) { RunTick(state, false, 10); }
 
 BENCHMARK(BM_Tick40Craft)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tick40CraftToScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick40CraftPaced)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
