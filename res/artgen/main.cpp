@@ -1,6 +1,7 @@
 // artgen: draws the program's pictures, cursor and icon from code and writes them into the folder
-// named on the command line, where the resource compiler picks them up. The output depends on
-// nothing but this code, so every build draws the same bytes.
+// named on the command line, where the resource compiler picks them up; with --desktop-icons it
+// draws the desktop icons to install instead. The output depends on nothing but this code, so
+// every build draws the same bytes.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -11,14 +12,17 @@
 
 #include "ArtCatalogue.h"
 #include "ByteWriter.h"
+#include "DesktopIconCatalogue.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: artgen OUTPUT-FOLDER\n");
+    const bool desktopIcons = argc == 3 && std::string(argv[1]) == "--desktop-icons";
+    if (argc != 2 && !desktopIcons) {
+        std::fprintf(stderr, "usage: artgen [--desktop-icons] OUTPUT-FOLDER\n");
         return 2;
     }
-    const std::string folder = argv[1];
-    const std::vector<artgen::ArtFile> files = artgen::ArtCatalogue();
+    const std::string folder = argv[argc - 1];
+    const std::vector<artgen::ArtFile> files =
+        desktopIcons ? artgen::DesktopIconCatalogue() : artgen::ArtCatalogue();
 
     // Each file is drawn independently, so drawing them in parallel changes nothing but the time.
     std::atomic<std::size_t> next{0};
