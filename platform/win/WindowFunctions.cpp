@@ -454,6 +454,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         InvalidateInParent(w);
         bool topLevel = !(w->style & WS_CHILD);
         if (topLevel && command != SW_SHOWNA) win::ActivateTopLevel(hwnd);
+        if (topLevel) win::MovePointerOverShownWindow(hwnd);
     } else {
         InvalidateInParent(w);
         if (IsChild(hwnd, GetFocus()) || GetFocus() == hwnd)
