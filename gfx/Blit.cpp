@@ -88,7 +88,7 @@ IntRect Blit(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy, i
         ox = -r.left;
         oy = -r.top;
     }
-    if (!BlitFastPath(dst, r, *source, ox, oy, op))
+    if (!SelectedBlitFastPath(dst, r, *source, ox, oy, op))
         BlitReference(dst, r.left, r.top, *source, r.left + ox, r.top + oy, r.width(), r.height(),
                       op, r);
     return r;

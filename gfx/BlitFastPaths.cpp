@@ -7,8 +7,9 @@
 
 // On x86-64 each rectangle loop is also compiled for AVX2 and picked at load time when the
 // processor has it: twice the pixels per instruction, and a single instruction to widen mask
-// bytes to words.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// bytes to words. BlitFastPathsPlain.cpp compiles this file once more without the clones.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(ORVANDEL_BLIT_NO_CLONES)
 #define ORV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ORV_VECTOR_CLONES

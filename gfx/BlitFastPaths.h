@@ -14,4 +14,18 @@ namespace gfx {
 bool BlitFastPath(Surface& dst, const IntRect& rect, const Surface& src, int ox, int oy,
                   RasterOp op);
 
+// The same loops compiled without processor-specific clones: what a processor without AVX2 runs.
+bool BlitFastPathPlain(Surface& dst, const IntRect& rect, const Surface& src, int ox, int oy,
+                       RasterOp op);
+
+// Which of the two builds blits use: the best one for the processor, unless the environment has
+// ORVANDEL_BLIT=plain, or a test chose with SetBlitLoops.
+enum class BlitLoops { Best, Plain };
+BlitLoops CurrentBlitLoops();
+void SetBlitLoops(BlitLoops loops);
+
+// BlitFastPath or BlitFastPathPlain, as CurrentBlitLoops says.
+bool SelectedBlitFastPath(Surface& dst, const IntRect& rect, const Surface& src, int ox, int oy,
+                          RasterOp op);
+
 }  // namespace gfx

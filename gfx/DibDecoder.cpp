@@ -141,19 +141,19 @@ std::uint64_t DibRowBytes(std::int64_t width) {
     return (std::uint64_t(width) + 3u) & ~std::uint64_t(3);
 }
 
-int DecodeDib(Surface& dst, const BITMAPINFOHEADER& header, unsigned start, unsigned lines,
+int DecodeDib(Surface& dst, const DibHeader& header, unsigned start, unsigned lines,
               const void* bits, std::size_t available, const std::uint32_t lut[256]) {
-    if (header.biBitCount != 8 || header.biWidth <= 0 || header.biHeight <= 0 || bits == nullptr)
+    if (header.bitCount != 8 || header.width <= 0 || header.height <= 0 || bits == nullptr)
         return 0;
-    if (header.biCompression != BI_RGB && header.biCompression != BI_RLE8) return 0;
-    const int width = header.biWidth;
-    const int height = header.biHeight;
+    if (header.compression != kDibRgb && header.compression != kDibRle8) return 0;
+    const int width = header.width;
+    const int height = header.height;
     const std::int64_t first = start;
     const std::int64_t end = std::min<std::int64_t>(std::int64_t(start) + lines, height);
     if (first >= end) return 0;
     ScanWriter out(dst, height, first, end, lut);
     const auto* data = static_cast<const std::uint8_t*>(bits);
-    if (header.biCompression == BI_RGB) return DecodeRgb(out, width, first, end, data, available);
+    if (header.compression == kDibRgb) return DecodeRgb(out, width, first, end, data, available);
     return DecodeRle8(out, width, height, first, end, data, available);
 }
 

@@ -1,5 +1,5 @@
-/* Resource and control identifiers of the program. The code refers to resources by these
-   numbers; the names here only make the resource script readable. */
+/* Resource and control identifiers of the program, shared by the resource script and the code
+   (saver/, sprites/, ui/). The numbers are part of the resource image: tests pin them. */
 #ifndef ORVANDEL_RESOURCE_IDS_H
 #define ORVANDEL_RESOURCE_IDS_H
 

@@ -15,18 +15,19 @@
 #include "platform/win/WinBase.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
+#include "res/resource_ids.h"
 #include "saver/CraftMotion.h"
 #include "sprites/Sprite.h"
 
 namespace {
 
 // Bitmap resources of the scene.
-constexpr UINT kCraft1Sheet = 134;
-constexpr UINT kCraft2Sheet = 141;
-constexpr UINT kCraft3Sheet = 146;
-constexpr UINT kCraft4Sheet = 149;
-constexpr UINT kStarSheet = 148;
-constexpr UINT kPreviewCraftSheet = 151;
+constexpr UINT kCraft1Sheet = IDB_TYPE1;
+constexpr UINT kCraft2Sheet = IDB_TYPE2;
+constexpr UINT kCraft3Sheet = IDB_TYPE3;
+constexpr UINT kCraft4Sheet = IDB_TYPE4;
+constexpr UINT kStarSheet = IDB_STARS;
+constexpr UINT kPreviewCraftSheet = IDB_PREVIEW_CRAFT;
 
 constexpr int kCraftFrames = 8;  // every craft sheet is 8 frames across, 1 down
 constexpr int kStarFrames = 3;   // the star sheet is 3 across, 1 down

@@ -99,8 +99,12 @@ BOOL CSprite::SetBitmap(CMyBitmap256* pBitmap, BOOL bMaskOnly) {
     m_bMaskOnly = bMaskOnly;
     m_sizeGrid = pBitmap->m_grid;
     m_sizeBitmap = pBitmap->m_size;
-    m_nFrames = m_sizeGrid.cx * m_sizeGrid.cy;
-    m_size = CSize(m_sizeBitmap.cx / m_sizeGrid.cx, m_sizeBitmap.cy / m_sizeGrid.cy);
+    // A grid without columns or rows has no frames: the sprite takes no size and shows nothing,
+    // as CMyBitmap256 treats the same grid.
+    const bool hasFrames = m_sizeGrid.cx > 0 && m_sizeGrid.cy > 0;
+    m_nFrames = hasFrames ? m_sizeGrid.cx * m_sizeGrid.cy : 0;
+    m_size = hasFrames ? CSize(m_sizeBitmap.cx / m_sizeGrid.cx, m_sizeBitmap.cy / m_sizeGrid.cy)
+                       : CSize(0, 0);
     // m_size already holds the new size, so this reports the old and the new rectangle.
     SetRect(m_ptPos, m_size, FALSE);
     m_nFrame = 0;
@@ -110,7 +114,7 @@ BOOL CSprite::SetBitmap(CMyBitmap256* pBitmap, BOOL bMaskOnly) {
 
 void CSprite::Draw(CDC* pDC, CDC* pSrcDC, const RECT* pClip) {
     if (pSrcDC == nullptr) pSrcDC = pDC;
-    if (!m_bHasBitmap || !m_bVisible) return;
+    if (!m_bHasBitmap || !m_bVisible || m_nFrames <= 0) return;
     // The intersection with the clip, computed inline: composition calls this for every sprite
     // and every dirty rectangle, and most sprites lie outside most rectangles.
     const CRect rc(std::max(m_rect.left, pClip->left), std::max(m_rect.top, pClip->top),
@@ -153,7 +157,7 @@ void CSprite::Draw(CDC* pDC, CDC* pSrcDC, const RECT* pClip) {
 
 BOOL CSprite::HitTest(CPoint pt, BOOL bForce) {
     if (!bForce && !(m_bVisible && m_bActive)) return FALSE;
-    if (!m_bHasBitmap || !m_rect.PtInRect(pt)) return FALSE;
+    if (!m_bHasBitmap || m_nFrames <= 0 || !m_rect.PtInRect(pt)) return FALSE;
     const int x = pt.x - m_ptPos.x + (m_nFrame % m_sizeGrid.cx) * m_size.cx;
     const int y = pt.y - m_ptPos.y + (m_nFrame / m_sizeGrid.cx) * m_size.cy;
     return m_pBitmap->HitTest(x, y);

@@ -4,6 +4,7 @@
 #include "platform/afx/CPaintDC.h"
 #include "platform/afx/CWinApp.h"
 #include "platform/win/WinUser.h"
+#include "res/resource_ids.h"
 #include "sprites/Sprite.h"
 
 CSpriteWnd* g_pActiveSpriteWnd = nullptr;
@@ -12,7 +13,7 @@ CString g_lpszSpriteWndClass;
 namespace {
 
 // The blank cursor of a full-screen sprite window.
-constexpr UINT kBlankCursorResource = 132;
+constexpr UINT kBlankCursorResource = IDC_BLANK_CURSOR;
 
 }  // namespace
 

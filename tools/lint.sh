@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the rules a compiler does not: sources follow .clang-format, only platform/backend/x11
-# may include X11 headers, and program code never reaches into the backends.
+# may include X11 headers, program code never reaches into the backends, and each layer includes
+# only the headers of the layers below it (docs/ARCHITECTURE.md; the linker sees only calls).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -12,6 +13,23 @@ backend=$(grep -rlE '#include *"platform/backend/' app saver sprites ui gfx 2>/d
 if [ -n "$backend" ]; then
   echo "lint: program code includes the backends:"; echo "$backend"; status=1
 fi
+# includes <files> <pattern> <what>: reports the files' #include lines that match the pattern.
+includes() {
+  local pattern=$2 what=$3 found
+  found=$(printf '%s\n' $1 | grep -E '\.(h|cpp)$' | xargs -r grep -nE "#include *\"($pattern)" || true)
+  if [ -n "$found" ]; then
+    echo "lint: $what:"; echo "$found"; status=1
+  fi
+}
+program='app/|saver/|sprites/|ui/|gfx/MyBitmap256'
+raster=$(git ls-files gfx | grep -v '^gfx/MyBitmap256')
+includes "$raster" "platform/|$program" "the raster engine (gfx/) includes the platform or the program"
+includes "$(git ls-files platform/backend)" "platform/(win|afx)/|$program|gfx/" \
+  "the backends include a layer above them"
+includes "$(git ls-files platform/win)" "platform/afx/|$program" "platform/win includes a layer above it"
+# The framework uses the window layer through its public headers only: Win*.h at its top.
+includes "$(git ls-files platform/afx)" "platform/win/([^W\"]|W[^i]|Wi[^n]|[^\"]*/)|$program" \
+  "platform/afx includes an internal header of platform/win or the program"
 if command -v clang-format >/dev/null 2>&1; then
   unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*' | sort -u || true)
   if [ -n "$unformatted" ]; then

@@ -2,11 +2,12 @@
 #include "ui/AboutDlg.h"
 
 #include "platform/afx/CPaintDC.h"
+#include "res/resource_ids.h"
 
 namespace {
 
-constexpr int kLogoArea = 1019;
-constexpr UINT kLogo = 154;
+constexpr int kLogoArea = IDC_LOGO_AREA;
+constexpr UINT kLogo = IDB_LOGO;
 
 }  // namespace
 

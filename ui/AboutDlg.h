@@ -3,13 +3,14 @@
 
 #include "gfx/MyBitmap256.h"
 #include "platform/afx/CDialog.h"
+#include "res/resource_ids.h"
 
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg();
     ~CAboutDlg() override;
 
-    enum { IDD = 100 };
+    enum { IDD = IDD_ABOUTBOX };
 
     CMyBitmap256 m_Logo;
 

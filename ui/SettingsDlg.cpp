@@ -4,30 +4,31 @@
 
 #include "platform/afx/CDataExchange.h"
 #include "platform/afx/CPaintDC.h"
+#include "res/resource_ids.h"
 
 namespace {
 
-constexpr int kDesktop = 1000;
-constexpr int kUfoCount = 1003;
-constexpr int kAbout = 1004;
-constexpr int kType2 = 1005;
-constexpr int kType1 = 1006;
-constexpr int kType3 = 1007;
-constexpr int kPreview1 = 1008;
-constexpr int kPreview2 = 1009;
-constexpr int kPreview3 = 1010;
-constexpr int kType4 = 1011;
-constexpr int kPreview4 = 1012;
-constexpr int kStarfield = 1013;
-constexpr int kStarSlider = 1014;
-constexpr int kStarsNone = 1015;
-constexpr int kStarsLots = 1016;
-constexpr int kBounce = 1017;
+constexpr int kDesktop = IDC_DESKTOP;
+constexpr int kUfoCount = IDC_UFO_COUNT;
+constexpr int kAbout = IDC_ABOUT;
+constexpr int kType2 = IDC_TYPE2;
+constexpr int kType1 = IDC_TYPE1;
+constexpr int kType3 = IDC_TYPE3;
+constexpr int kPreview1 = IDC_PREVIEW1;
+constexpr int kPreview2 = IDC_PREVIEW2;
+constexpr int kPreview3 = IDC_PREVIEW3;
+constexpr int kType4 = IDC_TYPE4;
+constexpr int kPreview4 = IDC_PREVIEW4;
+constexpr int kStarfield = IDC_STARFIELD;
+constexpr int kStarSlider = IDC_STAR_SLIDER;
+constexpr int kStarsNone = IDC_STARS_NONE;
+constexpr int kStarsLots = IDC_STARS_LOTS;
+constexpr int kBounce = IDC_BOUNCE;
 
-constexpr UINT kStillType2 = 140;
-constexpr UINT kStillType1 = 142;
-constexpr UINT kStillType3 = 143;
-constexpr UINT kStillType4 = 150;
+constexpr UINT kStillType2 = IDB_STILL_TYPE2;
+constexpr UINT kStillType1 = IDB_STILL_TYPE1;
+constexpr UINT kStillType3 = IDB_STILL_TYPE3;
+constexpr UINT kStillType4 = IDB_STILL_TYPE4;
 
 // The framework's standard about command, which the application object handles.
 constexpr UINT kAppAboutCommand = 0xE140;

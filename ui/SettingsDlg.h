@@ -6,13 +6,14 @@
 #include "gfx/MyBitmap256.h"
 #include "platform/afx/CDialog.h"
 #include "platform/afx/CSliderCtrl.h"
+#include "res/resource_ids.h"
 
 class CSettingsDlg : public CDialog {
 public:
     explicit CSettingsDlg(CWnd* pParent = nullptr);
     ~CSettingsDlg() override;
 
-    enum { IDD = 130 };
+    enum { IDD = IDD_SETTINGS };
 
     CSliderCtrl m_StarSlider;
     int m_Background;

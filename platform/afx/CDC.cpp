@@ -9,15 +9,14 @@
 #include "platform/afx/CPen.h"
 #include "platform/afx/CRgn.h"
 #include "platform/afx/HandleMap.h"
-#include "platform/win/FontObject.h"
-#include "platform/win/GdiInternal.h"
+#include "platform/win/WinFramework.h"
 
 namespace {
 
 struct DcTraits {
     static void SetHandle(CDC* dc, HDC h) { dc->m_hDC = h; }
     static void ClearHandle(CDC* dc) { dc->m_hDC = nullptr; }
-    static bool Alive(HDC h) { return win::gdi::FindDC(h) != nullptr; }
+    static bool Alive(HDC h) { return win::IsDeviceContext(h); }
 };
 
 CHandleMap<HDC, CDC, DcTraits>& DcMap() {
@@ -74,7 +73,7 @@ CBrush* CDC::SelectObject(CBrush* pBrush) {
 CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
     if (!pObject) return nullptr;
     // A region selects the clip region and answers its type, which is no object.
-    if (win::gdi::FindObject(pObject->m_hObject, win::gdi::ObjectKind::Region)) {
+    if (win::IsRegion(pObject->m_hObject)) {
         ::SelectClipRgn(m_hDC, pObject->m_hObject);
         return nullptr;
     }
@@ -155,9 +154,8 @@ CFont* CDC::SelectObject(CFont* pFont) {
     if (!pFont) return nullptr;
     const HGDIOBJ previous = ::SelectObject(m_hDC, HandleOf(pFont));
     // A context that never had a font selected draws with the default font.
-    const win::gdi::DeviceContext* dc = win::gdi::FindDC(m_hDC);
-    if (!previous && dc && pFont->m_hObject && dc->font == pFont->m_hObject)
-        return CFont::FromHandle(win::text::DefaultFont());
+    if (!previous && pFont->m_hObject && win::GetSelectedFont(m_hDC) == pFont->m_hObject)
+        return CFont::FromHandle(win::GetDefaultFont());
     return CFont::FromHandle(previous);
 }
 

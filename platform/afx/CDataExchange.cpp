@@ -8,8 +8,8 @@
 #include "platform/afx/AfxMessageBox.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CWnd.h"
-#include "platform/win/Dialog.h"
 #include "platform/win/WinCtrl.h"
+#include "platform/win/WinFramework.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include "platform/afx/CDataExchange.h"
 #include "platform/afx/CWinApp.h"
-#include "platform/win/Dialog.h"
+#include "platform/win/WinFramework.h"
+#include "platform/win/WinUser.h"
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
@@ -29,8 +30,7 @@ CDialog::~CDialog() {
 }
 
 INT_PTR CDialog::DoModal() {
-    std::optional<win::DialogTemplate> tpl = win::LoadDialogTemplate(m_nIDHelp);
-    if (!tpl || m_hWnd) return -1;
+    if (!win::HasDialogTemplate(m_nIDHelp) || m_hWnd) return -1;
 
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     if (!owner) {
@@ -46,7 +46,7 @@ INT_PTR CDialog::DoModal() {
     m_nModalResult = -1;
     m_bInModal = true;
     AfxHookWindowCreate(this);
-    HWND hDlg = win::CreateDialogFromTemplate(*tpl, owner, nullptr, 0);
+    HWND hDlg = win::CreateDialogFromResource(m_nIDHelp, owner);
     AfxHookWindowCreate(nullptr);
     INT_PTR result = -1;
     if (hDlg) {

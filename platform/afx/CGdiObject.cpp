@@ -2,11 +2,11 @@
 #include "platform/afx/CGdiObject.h"
 
 #include "platform/afx/GdiObjectMap.h"
-#include "platform/win/GdiInternal.h"
+#include "platform/win/WinFramework.h"
 
 namespace afx_internal {
 
-bool GdiObjectTraits::Alive(HGDIOBJ h) { return win::gdi::FindHeldObject(h) != nullptr; }
+bool GdiObjectTraits::Alive(HGDIOBJ h) { return win::IsHeldGdiObject(h); }
 
 GdiObjectMapType& GdiObjectMap() {
     // Never destroyed, so that wrappers destroyed at exit can still leave it.

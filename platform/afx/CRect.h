@@ -57,6 +57,9 @@ public:
         return *this;
     }
     bool operator==(const RECT& other) const { return ::EqualRect(this, &other) != FALSE; }
+    // An exact match for two CRects, which C++20 would otherwise find ambiguous with the
+    // reversed comparison.
+    bool operator==(const CRect& other) const { return ::EqualRect(this, &other) != FALSE; }
     bool operator!=(const RECT& other) const { return !(*this == other); }
 
     // Adding or subtracting a point or size moves the rectangle.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/afx/CWinApp.h"
-#include "platform/win/CreateHook.h"
+#include "platform/win/WinFramework.h"
 
 namespace {
 

@@ -52,7 +52,8 @@ struct Event {
     int x = 0, y = 0;          // pointer position in window coordinates
     int rootX = 0, rootY = 0;  // pointer position in screen coordinates
     int button = 0;            // 1 left, 2 middle, 3 right
-    unsigned vk = 0;  // virtual-key code (VK_* values, letters and digits as upper-case ASCII)
+    unsigned vk =
+        0;  // virtual-key code (backend::key values, letters and digits as upper-case ASCII)
     unsigned modifiers = 0;  // kMod* state at the time of the event
     char32_t text = 0;       // the character a key press produces, 0 when none
     BRect rect;              // Expose

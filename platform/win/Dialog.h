@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win/DialogTemplate.h"
+#include "platform/win/WinFramework.h"
 #include "platform/win/WinUser.h"
 
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
@@ -24,9 +25,6 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 // translates and dispatches it. FALSE (and nothing done) for messages of other windows.
 BOOL IsDialogMessage(HWND hDlg, MSG* msg);
 
-// Marks a dialog as ended with `result`; its modal loop returns that result.
-BOOL EndDialog(HWND hDlg, INT_PTR result);
-
 // The next (or previous) visible, enabled control with WS_TABSTOP after `hCtl`, wrapping; the
 // first one when `hCtl` is NULL.
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
@@ -44,17 +42,6 @@ namespace win {
 // controls cannot be made.
 HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc,
                               LPARAM param);
-
-// Runs messages through IsDialogMessage until EndDialog is called for `hDlg` (its result is
-// returned) or the window is gone (-1). A WM_QUIT met on the way is posted again for the outer
-// loop and ends this one with -1.
-INT_PTR RunModalLoop(HWND hDlg);
-
-// Moves a dialog so that it is centred over `hOver` (the screen when NULL), kept on the screen.
-void CenterDialog(HWND hDlg, HWND hOver);
-
-// Puts the focus on a control as the keyboard does: an edit gets its whole text selected.
-void SetDialogFocus(HWND hDlg, HWND hCtl);
 
 // The font and the base units (pixels per 4 horizontal, 8 vertical dialog units) of a dialog.
 HFONT DialogFont(HWND hDlg);

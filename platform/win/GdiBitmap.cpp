@@ -67,7 +67,9 @@ int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
     std::uint32_t lut[256];
     gfx::BuildDibTranslation(colors, count, bm->bitmap.format(), pal ? pal->palette.get() : nullptr,
                              lut);
-    return gfx::DecodeDib(bm->bitmap, header, start, lines, bits, available, lut);
+    const gfx::DibHeader dib{header.biWidth, header.biHeight, header.biBitCount,
+                             header.biCompression};
+    return gfx::DecodeDib(bm->bitmap, dib, start, lines, bits, available, lut);
 }
 
 }  // namespace

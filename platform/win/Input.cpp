@@ -168,8 +168,32 @@ void ActivateTopLevel(HWND hwnd) {
         for (HWND h : table.TopLevels()) SendMessage(h, WM_ACTIVATEAPP, TRUE, 0);
     }
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+    // The window that is about to take the focus may realise its palette in the foreground.
+    SendMessage(hwnd, WM_QUERYNEWPALETTE, 0, 0);
     SendMessage(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
     if (w->native && backend::IsOpen()) backend::Current().Activate(w->native->id);
+}
+
+void MovePointerOverShownWindow(HWND hwnd) {
+    WindowTable& table = WindowTable::Get();
+    Window* w = table.Find(hwnd);
+    if (!w || !w->native || !backend::IsOpen() || !table.IsShown(w)) return;
+    POINT screen{0, 0};
+    if (!GetCursorPos(&screen)) return;
+    POINT client = screen;
+    ScreenToClient(hwnd, &client);
+    RECT area;
+    GetClientRect(hwnd, &area);
+    if (!PtInRect(&area, client)) return;
+    backend::Event ev;
+    ev.type = backend::EventType::MouseMove;
+    ev.window = w->native->id;
+    ev.x = client.x;
+    ev.y = client.y;
+    ev.rootX = screen.x;
+    ev.rootY = screen.y;
+    ev.modifiers = State().modifiers;
+    PointerEvent(ev);
 }
 
 void SetMessageModifiers(unsigned modifiers) { State().messageModifiers = modifiers; }

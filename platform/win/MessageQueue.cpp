@@ -246,7 +246,3 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     return MessageQueue::Get().KillTimer(hwnd, id) ? TRUE : FALSE;
 }
-
-DWORD GetTickCount() { return backend::Current().TickCount(); }
-
-HINSTANCE GetModuleHandle(LPCSTR) { return reinterpret_cast<HINSTANCE>(std::uintptr_t(0x400000)); }

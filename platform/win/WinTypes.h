@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/backend/KeyCodes.h"
+
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -313,27 +315,27 @@ constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
 
-// ---- Virtual keys ----
-constexpr UINT VK_BACK = 0x08;
-constexpr UINT VK_TAB = 0x09;
-constexpr UINT VK_RETURN = 0x0D;
-constexpr UINT VK_SHIFT = 0x10;
-constexpr UINT VK_CONTROL = 0x11;
-constexpr UINT VK_MENU = 0x12;
-constexpr UINT VK_ESCAPE = 0x1B;
-constexpr UINT VK_SPACE = 0x20;
-constexpr UINT VK_PRIOR = 0x21;
-constexpr UINT VK_NEXT = 0x22;
-constexpr UINT VK_END = 0x23;
-constexpr UINT VK_HOME = 0x24;
-constexpr UINT VK_LEFT = 0x25;
-constexpr UINT VK_UP = 0x26;
-constexpr UINT VK_RIGHT = 0x27;
-constexpr UINT VK_DOWN = 0x28;
-constexpr UINT VK_INSERT = 0x2D;
-constexpr UINT VK_DELETE = 0x2E;
-constexpr UINT VK_F1 = 0x70;
-constexpr UINT VK_F10 = 0x79;
+// ---- Virtual keys (the backends' key codes) ----
+constexpr UINT VK_BACK = backend::key::kBack;
+constexpr UINT VK_TAB = backend::key::kTab;
+constexpr UINT VK_RETURN = backend::key::kReturn;
+constexpr UINT VK_SHIFT = backend::key::kShift;
+constexpr UINT VK_CONTROL = backend::key::kControl;
+constexpr UINT VK_MENU = backend::key::kMenu;
+constexpr UINT VK_ESCAPE = backend::key::kEscape;
+constexpr UINT VK_SPACE = backend::key::kSpace;
+constexpr UINT VK_PRIOR = backend::key::kPrior;
+constexpr UINT VK_NEXT = backend::key::kNext;
+constexpr UINT VK_END = backend::key::kEnd;
+constexpr UINT VK_HOME = backend::key::kHome;
+constexpr UINT VK_LEFT = backend::key::kLeft;
+constexpr UINT VK_UP = backend::key::kUp;
+constexpr UINT VK_RIGHT = backend::key::kRight;
+constexpr UINT VK_DOWN = backend::key::kDown;
+constexpr UINT VK_INSERT = backend::key::kInsert;
+constexpr UINT VK_DELETE = backend::key::kDelete;
+constexpr UINT VK_F1 = backend::key::kF1;
+constexpr UINT VK_F10 = backend::key::kF10;
 
 // ---- Dialog and control identifiers ----
 constexpr int IDOK = 1;

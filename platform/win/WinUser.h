@@ -67,6 +67,8 @@ HWND GetDesktopWindow();
 HWND GetParent(HWND hwnd);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetDlgItem(HWND dialog, int id);
+// Marks a dialog as ended with `result`; its modal loop returns that result (dialog manager).
+BOOL EndDialog(HWND hDlg, INT_PTR result);
 int GetDlgCtrlID(HWND hwnd);
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "platform/backend/Backend.h"
-#include "platform/win/CreateHook.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
+#include "platform/win/WinFramework.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/WindowTable.h"
 
@@ -454,6 +454,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         InvalidateInParent(w);
         bool topLevel = !(w->style & WS_CHILD);
         if (topLevel && command != SW_SHOWNA) win::ActivateTopLevel(hwnd);
+        if (topLevel) win::MovePointerOverShownWindow(hwnd);
     } else {
         InvalidateInParent(w);
         if (IsChild(hwnd, GetFocus()) || GetFocus() == hwnd)

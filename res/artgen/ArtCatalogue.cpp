@@ -37,53 +37,52 @@ RenderOptions MiniatureOptions() {
     return o;
 }
 
+// The recipes of res/art_files.h.
+std::vector<std::uint8_t> DrawType1Sheet() {
+    return Sheet(DomedCraft{}, {100, 60, kElevation, 0, 1});
+}
+std::vector<std::uint8_t> DrawType2Sheet() { return Sheet(CabinSaucer{}, {120, 40, 0.20f, 0, 1}); }
+std::vector<std::uint8_t> DrawType3Sheet() {
+    return Sheet(LanderCraft{}, {120, 70, kElevation, 0, 1});
+}
+std::vector<std::uint8_t> DrawType4Sheet() {
+    return Sheet(SilverSaucer{}, {120, 50, 0.24f, kType4Bank, 1});
+}
+std::vector<std::uint8_t> DrawPreviewCraftSheet() {
+    return Sheet(DomedCraft{DomedCraft::Detail::Miniature}, {30, 20, 0.30f, 0, 0.5f},
+                 MiniatureOptions());
+}
+std::vector<std::uint8_t> DrawStarSheet() {
+    return EncodeBmpFile(RenderStarSheet(), BmpCompression::None);
+}
+std::vector<std::uint8_t> DrawStillType2() {
+    return Still(CabinSaucer{}, {80, 60, kStillElevation, 0, 0.1f});
+}
+std::vector<std::uint8_t> DrawStillType1() {
+    return Still(DomedCraft{}, {80, 60, kStillElevation, 0, 0.1f});
+}
+std::vector<std::uint8_t> DrawStillType3() {
+    return Still(LanderCraft{}, {80, 60, kStillElevation, 0, 0.3f});
+}
+std::vector<std::uint8_t> DrawStillType4() {
+    return Still(SilverSaucer{}, {80, 60, kStillElevation, kType4Bank, 0.1f});
+}
+std::vector<std::uint8_t> DrawLogo() { return EncodeBmpFile(RenderLogo(), BmpCompression::Rle8); }
+std::vector<std::uint8_t> DrawPlainLogo() {
+    return EncodeBmpFile(RenderLogo(), BmpCompression::None);
+}
+std::vector<std::uint8_t> DrawBlankCursor() { return EncodeBlankCursorFile(); }
+std::vector<std::uint8_t> DrawProgramIcon() { return EncodeIconFile(RenderProgramIcon()); }
+
 }  // namespace
 
 std::vector<ArtFile> ArtCatalogue() {
     return {
-        {"134.bmp",
-         [] {
-             return Sheet(DomedCraft{}, {100, 60, kElevation, 0, 1});
-         }},
-        {"141.bmp",
-         [] {
-             return Sheet(CabinSaucer{}, {120, 40, 0.20f, 0, 1});
-         }},
-        {"146.bmp",
-         [] {
-             return Sheet(LanderCraft{}, {120, 70, kElevation, 0, 1});
-         }},
-        {"149.bmp",
-         [] {
-             return Sheet(SilverSaucer{}, {120, 50, 0.24f, kType4Bank, 1});
-         }},
-        {"151.bmp",
-         [] {
-             return Sheet(DomedCraft{DomedCraft::Detail::Miniature}, {30, 20, 0.30f, 0, 0.5f},
-                          MiniatureOptions());
-         }},
-        {"148.bmp", [] { return EncodeBmpFile(RenderStarSheet(), BmpCompression::None); }},
-        {"140.bmp",
-         [] {
-             return Still(CabinSaucer{}, {80, 60, kStillElevation, 0, 0.1f});
-         }},
-        {"142.bmp",
-         [] {
-             return Still(DomedCraft{}, {80, 60, kStillElevation, 0, 0.1f});
-         }},
-        {"143.bmp",
-         [] {
-             return Still(LanderCraft{}, {80, 60, kStillElevation, 0, 0.3f});
-         }},
-        {"150.bmp",
-         [] {
-             return Still(SilverSaucer{}, {80, 60, kStillElevation, kType4Bank, 0.1f});
-         }},
-        {"154.bmp", [] { return EncodeBmpFile(RenderLogo(), BmpCompression::Rle8); }},
-        // The logo once more without compression, for checking the encoded copy against.
-        {"154-plain.bmp", [] { return EncodeBmpFile(RenderLogo(), BmpCompression::None); }},
-        {"blank.cur", [] { return EncodeBlankCursorFile(); }},
-        {"orvandel.ico", [] { return EncodeIconFile(RenderProgramIcon()); }},
+#define ORVANDEL_ART(id, type, file, recipe) {file, recipe},
+#define ORVANDEL_ART_ONLY(file, recipe) {file, recipe},
+#include "art_files.h"
+#undef ORVANDEL_ART
+#undef ORVANDEL_ART_ONLY
     };
 }
 

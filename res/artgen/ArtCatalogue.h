@@ -1,4 +1,4 @@
-// Every file the resource script names, with the recipe that draws it.
+// Every file of the artwork list (res/art_files.h), with the recipe that draws it.
 #pragma once
 
 #include <cstdint>

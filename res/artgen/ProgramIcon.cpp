@@ -43,9 +43,12 @@ IconImage SaucerInTheSky(int side) {
         for (const auto& [x, y, c] :
              {std::tuple{3.5f, 4.5f, kWhite}, std::tuple{27.5f, 3.5f, kLightGrey},
               std::tuple{25.5f, 28.5f, kWhite}, std::tuple{5.5f, 27.5f, kLightGrey},
-              std::tuple{29.5f, 15.5f, kLightGrey}})
-            canvas.Draw([=](const Vec2& p) { return shape::Circle(p, at(x, y), 0.5f); },
+              std::tuple{29.5f, 15.5f, kLightGrey}}) {
+            // A lambda may not capture a structured binding in C++20: capture the point instead.
+            const Vec2 star = at(x, y);
+            canvas.Draw([=](const Vec2& p) { return shape::Circle(p, star, 0.5f); },
                         Solid(colour(c)), 0.0f, ink);
+        }
     }
     const float line = side >= 32 ? 1.0f : 0.8f;
     // The dome first, so that the hull's outline crosses its foot.

@@ -6,6 +6,7 @@
 
 #include "RasterTestSupport.h"
 #include "gfx/Blit.h"
+#include "gfx/BlitFastPaths.h"
 #include "gfx/Display.h"
 
 using gfx::IntRect;
@@ -152,8 +153,27 @@ TEST(Blit, OverlappingSourceAndDestinationReadTheOriginalPixels) {
 }
 
 // Every fast path must equal the reference, at random sizes, offsets, clips, formats and
-// operations. The source and destination start as random pixels.
-TEST(Blit, FastPathsEqualTheReferenceOnRandomInputs) {
+// operations. The source and destination start as random pixels. Run once for each build of the
+// loops: the best one for this processor (the AVX2 clones on an AVX2 machine) and the plain one.
+class BlitLoopsTest : public ::testing::TestWithParam<gfx::BlitLoops> {
+protected:
+    void SetUp() override {
+        saved_ = gfx::CurrentBlitLoops();
+        gfx::SetBlitLoops(GetParam());
+    }
+    void TearDown() override { gfx::SetBlitLoops(saved_); }
+
+private:
+    gfx::BlitLoops saved_ = gfx::BlitLoops::Best;
+};
+
+INSTANTIATE_TEST_SUITE_P(Builds, BlitLoopsTest,
+                         ::testing::Values(gfx::BlitLoops::Best, gfx::BlitLoops::Plain),
+                         [](const auto& info) {
+                             return info.param == gfx::BlitLoops::Plain ? "Plain" : "Best";
+                         });
+
+TEST_P(BlitLoopsTest, FastPathsEqualTheReferenceOnRandomInputs) {
     gfx::Display::Reset(32);
     std::mt19937 rng(20240611);
     const std::pair<PixelFormat, PixelFormat> pairs[] = {

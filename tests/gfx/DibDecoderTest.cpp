@@ -7,6 +7,7 @@
 
 #include "RasterTestSupport.h"
 #include "gfx/DibDecoder.h"
+#include "platform/win/WinTypes.h"
 
 using gfx::PixelFormat;
 using gfx::Surface;
@@ -23,15 +24,13 @@ struct Lut {
 };
 const Lut kLut;
 
-BITMAPINFOHEADER Header(int w, int h, DWORD compression, DWORD sizeImage = 0) {
-    BITMAPINFOHEADER hdr{};
-    hdr.biSize = sizeof(BITMAPINFOHEADER);
-    hdr.biWidth = w;
-    hdr.biHeight = h;
-    hdr.biPlanes = 1;
-    hdr.biBitCount = 8;
-    hdr.biCompression = compression;
-    hdr.biSizeImage = sizeImage;
+// The compressions are named as the platform names them (BI_RGB, BI_RLE8, BI_RLE4).
+gfx::DibHeader Header(int w, int h, DWORD compression) {
+    gfx::DibHeader hdr;
+    hdr.width = w;
+    hdr.height = h;
+    hdr.bitCount = 8;
+    hdr.compression = compression;
     return hdr;
 }
 
@@ -45,7 +44,7 @@ std::unique_ptr<std::uint8_t[]> Exact(const std::vector<std::uint8_t>& bytes) {
 int DecodeInto(Surface& dst, const std::vector<std::uint8_t>& data, int w, int h, DWORD compression,
                unsigned start = 0, unsigned lines = 0xFFFFu) {
     auto buffer = Exact(data);
-    const BITMAPINFOHEADER hdr = Header(w, h, compression, DWORD(data.size()));
+    const gfx::DibHeader hdr = Header(w, h, compression);
     return gfx::DecodeDib(dst, hdr, start, lines, buffer.get(), data.size(), kLut.v);
 }
 
@@ -99,18 +98,18 @@ TEST(DibDecoder, ScanLineRangeSetsOnlyThoseRows) {
 TEST(DibDecoder, RefusesWhatItCannotDecode) {
     Surface s(4, 4, PixelFormat::Rgb32);
     const std::vector<std::uint8_t> data(64, 1);
-    BITMAPINFOHEADER hdr = Header(4, 4, BI_RGB);
+    gfx::DibHeader hdr = Header(4, 4, BI_RGB);
     struct Case {
         const char* what;
-        void (*change)(BITMAPINFOHEADER&);
+        void (*change)(gfx::DibHeader&);
     } cases[] = {
-        {"24 bits", [](BITMAPINFOHEADER& h) { h.biBitCount = 24; }},
-        {"top-down", [](BITMAPINFOHEADER& h) { h.biHeight = -4; }},
-        {"zero width", [](BITMAPINFOHEADER& h) { h.biWidth = 0; }},
-        {"RLE4", [](BITMAPINFOHEADER& h) { h.biCompression = BI_RLE4; }},
+        {"24 bits", [](gfx::DibHeader& h) { h.bitCount = 24; }},
+        {"top-down", [](gfx::DibHeader& h) { h.height = -4; }},
+        {"zero width", [](gfx::DibHeader& h) { h.width = 0; }},
+        {"RLE4", [](gfx::DibHeader& h) { h.compression = BI_RLE4; }},
     };
     for (const auto& c : cases) {
-        BITMAPINFOHEADER changed = hdr;
+        gfx::DibHeader changed = hdr;
         c.change(changed);
         EXPECT_EQ(gfx::DecodeDib(s, changed, 0, 4, data.data(), data.size(), kLut.v), 0) << c.what;
     }

@@ -33,6 +33,9 @@ protected:
         windowsToDestroy.push_back(hwnd);
         saver_test::DrainMessages();
         reached.clear();
+        // Showing the window under the pointer gave it a first mouse move; these tests drive the
+        // first move themselves (FullScreenPointerTest covers the one from the platform).
+        g_bFirstCursorSeen = 0;
     }
     // The window logs into `reached`, so it goes before that member does.
     ~FullScreenWndTest() override {

@@ -10,6 +10,7 @@
 
 #include "gfx/MyBitmap256.h"
 #include "platform/afx/AfxMessageBox.h"
+#include "platform/afx/CDC.h"
 #include "sprites/Sprite.h"
 #include "sprites/SpriteTestSheet.h"
 #include "sprites/SpriteWnd.h"
@@ -119,6 +120,35 @@ TEST_F(SpriteChange, SetBitmapDerivesFramesSizeAndRectangle) {
         // the new one.
         EXPECT_EQ(Queue(wnd),
                   (std::vector<CRect>{CRect(10, 20, 10 + c.cx, 20 + c.cy), CRect(10, 20, 10, 20)}));
+        wnd.ClearDirtyRects();
+    }
+}
+
+// A grid without columns or rows has no frames, as CMyBitmap256 has it: the sprite takes no size,
+// steps no frame, hits nothing and draws nothing, even when it is given a size afterwards. (A
+// division by the grid here used to end the program with SIGFPE.)
+TEST_F(SpriteChange, AGridWithoutColumnsOrRowsHasNoFrames) {
+    const CSize grids[] = {{0, 1}, {1, 0}, {0, 0}, {-2, -3}};
+    for (const CSize& grid : grids) {
+        SCOPED_TRACE(std::to_string(grid.cx) + "x" + std::to_string(grid.cy));
+        Sheet sheet(90, 40, grid.cx, grid.cy);
+        CSprite s;
+        s.MoveTo(10, 20, FALSE);
+        EXPECT_TRUE(s.SetBitmap(&sheet.bitmap, FALSE));
+        EXPECT_EQ(s.GetFrameCount(), 0);
+        EXPECT_EQ(s.m_size, CSize(0, 0));
+        s.NextFrame(FALSE);
+        s.SetForward(FALSE);
+        s.NextFrame(FALSE);
+        EXPECT_EQ(s.GetFrame(), 0);
+
+        s.SetSize(CSize(30, 20), FALSE);
+        EXPECT_FALSE(s.HitTest(CPoint(15, 25), TRUE));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        const RECT clip{0, 0, 100, 100};
+        s.Draw(&dc, &dc, &clip);
+        s.Draw(&dc, nullptr, &clip);
         wnd.ClearDirtyRects();
     }
 }

@@ -69,13 +69,6 @@ SIZE CaptionExtent(HDC hdc, const std::string& text, unsigned format) {
 
 }  // namespace
 
-LRESULT ButtonControl::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    ButtonControl* self = TrackState<ButtonControl>(hwnd, message);
-    if (!self) return DefWindowProc(hwnd, message, wParam, lParam);
-    self->m_hwnd = hwnd;
-    return self->Handle(message, wParam, lParam);
-}
-
 DWORD ButtonControl::Kind() const { return DWORD(GetWindowLong(m_hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 
 bool ButtonControl::IsCheckable() const {
@@ -110,21 +103,6 @@ LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 default:
                     return DLGC_BUTTON;
             }
-        case WM_SETFONT:
-            m_font = reinterpret_cast<HFONT>(wParam);
-            if (lParam) InvalidateRect(m_hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(m_font);
-        case WM_SETTEXT: {
-            LRESULT result = DefWindowProc(m_hwnd, message, wParam, lParam);
-            InvalidateRect(m_hwnd, nullptr, TRUE);
-            return result;
-        }
-        case WM_ENABLE:
-            if (!wParam) CancelPress();
-            InvalidateRect(m_hwnd, nullptr, TRUE);
-            return 0;
         case WM_SETFOCUS:
             m_focused = true;
             InvalidateRect(m_hwnd, nullptr, TRUE);
@@ -201,11 +179,6 @@ LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case BM_CLICK:
             if (TakesInput()) Click();
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // painting covers what needs covering; a group box keeps what lies inside
-        case WM_PAINT:
-            Paint();
             return 0;
         default:
             return DefWindowProc(m_hwnd, message, wParam, lParam);

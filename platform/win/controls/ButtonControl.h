@@ -5,16 +5,15 @@
 #include <string>
 
 #include "platform/win/WinTypes.h"
+#include "platform/win/controls/StandardControl.h"
 
 namespace win::controls {
 
-class ButtonControl {
-public:
-    // The class's window procedure; each window's ButtonControl lives behind GWLP_USERDATA.
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+class ButtonControl : public StandardControl<ButtonControl> {
+    friend class StandardControl<ButtonControl>;
 
-private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Disabled() { CancelPress(); }
     DWORD Kind() const;
     bool IsCheckable() const;
     bool TakesInput() const;
@@ -34,8 +33,6 @@ private:
     void PaintGroupBox(HDC hdc, const RECT& client, const std::string& text, bool enabled);
     void PaintBesideMark(HDC hdc, const RECT& client, const std::string& text, bool enabled);
 
-    HWND m_hwnd = nullptr;
-    HFONT m_font = nullptr;
     int m_check = 0;           // BST_UNCHECKED or BST_CHECKED
     bool m_pushed = false;     // drawn pressed in
     bool m_mouseDown = false;  // the left button went down on it and the pointer is captured

@@ -46,13 +46,6 @@ private:
 
 }  // namespace
 
-LRESULT EditControl::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    EditControl* self = TrackState<EditControl>(hwnd, message);
-    if (!self) return DefWindowProc(hwnd, message, wParam, lParam);
-    self->m_hwnd = hwnd;
-    return self->Handle(message, wParam, lParam);
-}
-
 LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: {
@@ -62,20 +55,6 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        case WM_SETFONT:
-            m_font = reinterpret_cast<HFONT>(wParam);
-            ScrollToCaret();
-            if (lParam) InvalidateRect(m_hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(m_font);
-        case WM_SETTEXT:
-            DefWindowProc(m_hwnd, message, wParam, lParam);
-            m_text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            m_anchor = m_caret = 0;
-            m_scroll = 0;
-            InvalidateRect(m_hwnd, nullptr, TRUE);
-            return TRUE;
         case WM_SETFOCUS:
             m_focused = true;
             InvalidateRect(m_hwnd, nullptr, TRUE);
@@ -84,11 +63,6 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             m_focused = false;
             if (m_selecting && GetCapture() == m_hwnd) ReleaseCapture();
             m_selecting = false;
-            InvalidateRect(m_hwnd, nullptr, TRUE);
-            return 0;
-        case WM_ENABLE:
-            if (!wParam && m_selecting && GetCapture() == m_hwnd) ReleaseCapture();
-            if (!wParam) m_selecting = false;
             InvalidateRect(m_hwnd, nullptr, TRUE);
             return 0;
         case WM_LBUTTONDOWN:
@@ -140,14 +114,22 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             InvalidateRect(m_hwnd, nullptr, TRUE);
             return 0;
         }
-        case WM_ERASEBKGND:
-            return 1;  // painting fills the whole field
-        case WM_PAINT:
-            Paint();
-            return 0;
         default:
             return DefWindowProc(m_hwnd, message, wParam, lParam);
     }
+}
+
+void EditControl::FontChanged() { ScrollToCaret(); }
+
+void EditControl::TextChanged(LPARAM text) {
+    m_text = text ? reinterpret_cast<const char*>(text) : "";
+    m_anchor = m_caret = 0;
+    m_scroll = 0;
+}
+
+void EditControl::Disabled() {
+    if (m_selecting && GetCapture() == m_hwnd) ReleaseCapture();
+    m_selecting = false;
 }
 
 void EditControl::KeyDown(UINT key) {

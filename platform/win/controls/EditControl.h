@@ -7,15 +7,17 @@
 #include <string>
 
 #include "platform/win/WinTypes.h"
+#include "platform/win/controls/StandardControl.h"
 
 namespace win::controls {
 
-class EditControl {
-public:
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+class EditControl : public StandardControl<EditControl> {
+    friend class StandardControl<EditControl>;
 
-private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void FontChanged();             // keeps the caret in view
+    void TextChanged(LPARAM text);  // takes the new text, caret and scroll at the start
+    void Disabled();                // ends a selection by mouse
     void KeyDown(UINT key);
     void Character(char32_t c);
 
@@ -40,8 +42,6 @@ private:
 
     void Paint();
 
-    HWND m_hwnd = nullptr;
-    HFONT m_font = nullptr;
     std::string m_text;
     std::size_t m_anchor = 0;  // the fixed end of the selection
     std::size_t m_caret = 0;   // the moving end, where the caret is

@@ -12,36 +12,10 @@
 
 namespace win::controls {
 
-LRESULT StaticControl::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    StaticControl* self = TrackState<StaticControl>(hwnd, message);
-    if (!self) return DefWindowProc(hwnd, message, wParam, lParam);
-    self->m_hwnd = hwnd;
-    return self->Handle(message, wParam, lParam);
-}
-
 LRESULT StaticControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE:
             return DLGC_STATIC;
-        case WM_SETFONT:
-            m_font = reinterpret_cast<HFONT>(wParam);
-            if (lParam) InvalidateRect(m_hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(m_font);
-        case WM_SETTEXT: {
-            LRESULT result = DefWindowProc(m_hwnd, message, wParam, lParam);
-            InvalidateRect(m_hwnd, nullptr, TRUE);
-            return result;
-        }
-        case WM_ENABLE:
-            InvalidateRect(m_hwnd, nullptr, TRUE);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // text paints its own background; a frame leaves its inside alone
-        case WM_PAINT:
-            Paint();
-            return 0;
         default:
             return DefWindowProc(m_hwnd, message, wParam, lParam);
     }

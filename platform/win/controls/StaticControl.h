@@ -3,19 +3,15 @@
 #pragma once
 
 #include "platform/win/WinTypes.h"
+#include "platform/win/controls/StandardControl.h"
 
 namespace win::controls {
 
-class StaticControl {
-public:
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+class StaticControl : public StandardControl<StaticControl> {
+    friend class StandardControl<StaticControl>;
 
-private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
-
-    HWND m_hwnd = nullptr;
-    HFONT m_font = nullptr;
 };
 
 }  // namespace win::controls

@@ -32,13 +32,6 @@ void Notify(HWND hwnd, WORD code, LONG position) {
 
 }  // namespace
 
-LRESULT TrackbarControl::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TrackbarControl* self = TrackState<TrackbarControl>(hwnd, message);
-    if (!self) return DefWindowProc(hwnd, message, wParam, lParam);
-    self->m_hwnd = hwnd;
-    return self->Handle(message, wParam, lParam);
-}
-
 LONG TrackbarControl::Clamp(long long position) const {
     if (m_max <= m_min) return m_min;
     return LONG(std::clamp<long long>(position, m_min, m_max));
@@ -93,13 +86,6 @@ LRESULT TrackbarControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             m_focused = false;
             redrawIf(true);
             return 0;
-        case WM_ENABLE:
-            if (!wParam && (m_dragging || m_paging)) {
-                m_dragging = m_paging = false;
-                if (GetCapture() == m_hwnd) ReleaseCapture();
-            }
-            redrawIf(true);
-            return 0;
         case WM_KEYDOWN:
             if (IsWindowEnabled(m_hwnd)) KeyDown(UINT(wParam));
             return 0;
@@ -135,13 +121,15 @@ LRESULT TrackbarControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CAPTURECHANGED:
             m_dragging = m_paging = false;
             return 0;
-        case WM_ERASEBKGND:
-            return 1;  // painting fills the whole control
-        case WM_PAINT:
-            Paint();
-            return 0;
         default:
             return DefWindowProc(m_hwnd, message, wParam, lParam);
+    }
+}
+
+void TrackbarControl::Disabled() {
+    if (m_dragging || m_paging) {
+        m_dragging = m_paging = false;
+        if (GetCapture() == m_hwnd) ReleaseCapture();
     }
 }
 

@@ -4,14 +4,14 @@
 #pragma once
 
 #include "platform/win/WinTypes.h"
+#include "platform/win/controls/StandardControl.h"
 
 namespace win::controls {
 
-class TrackbarControl {
-public:
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+class TrackbarControl : public StandardControl<TrackbarControl> {
+    friend class StandardControl<TrackbarControl>;
+    static constexpr bool kHasText = false;
 
-private:
     struct Layout {
         RECT channel;
         int travelLeft, travelRight;  // where the thumb's centre can go
@@ -20,6 +20,7 @@ private:
     };
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Disabled();  // ends a drag or paging
     LONG Clamp(long long position) const;
     Layout ComputeLayout() const;
     int PositionToX(const Layout& layout, LONG position) const;
@@ -37,7 +38,6 @@ private:
     void PaintTicks(HDC hdc, const Layout& layout);
     void PaintThumb(HDC hdc, const RECT& thumb, bool enabled);
 
-    HWND m_hwnd = nullptr;
     LONG m_min = 0;
     LONG m_max = 100;
     LONG m_position = 0;
