@@ -129,7 +129,9 @@ class OpenCounter {
 public:
     explicit OpenCounter(const std::string& path) {
         m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        inotify_add_watch(m_fd, path.c_str(), IN_OPEN);
+        // Closes are watched too: the kernel merges repeated identical notices that are not read
+        // yet, and an open's close comes between two opens.
+        inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_CLOSE);
     }
     ~OpenCounter() { close(m_fd); }
     int Count() {
