@@ -1,9 +1,9 @@
 // CMyBitmap256: loading, conversion to the display's format, and drawing through the mask.
 //
 // Every picture is checked against the bytes that hold it before anything is converted: a header
-// that does not fit, claims more pixel data than there is, or describes a picture of no pixels or
-// of more than 65535 pixels on a side is refused without a message, and RLE8 runs that leave the
-// picture are clipped by the raster layer's bounded decoder.
+// that does not fit, claims more pixel data than there is, or describes a picture of no pixels, of
+// more than 65535 pixels on a side or of more than kMaxPixels pixels is refused without a message,
+// and RLE8 runs that leave the picture are clipped by the raster layer's bounded decoder.
 #include "gfx/MyBitmap256.h"
 
 #include <cstring>
@@ -29,11 +29,16 @@ constexpr std::size_t kColorTableBytes = 256 * sizeof(RGBQUAD);
 constexpr std::size_t kFileHeaderBytes = sizeof(BITMAPFILEHEADER);
 // Display bitmaps take their sides as 16-bit unsigned numbers.
 constexpr LONG kMaxSide = 65535;
+// RLE8 data of a few bytes can describe a picture of gigabytes. The largest picture the program
+// carries is 960x70; no real one comes near 16 M pixels (4096x4096), which bounds what one load
+// allocates to 64 MB of colour bitmap at 32 bits.
+constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 24;
 // The largest buffer CFile::Read fills in one call.
 constexpr ULONGLONG kMaxFileContents = 0xFFFFFFFFull;
 
 bool SidesUsable(const BITMAPINFOHEADER& h) {
-    return h.biWidth > 0 && h.biWidth <= kMaxSide && h.biHeight > 0 && h.biHeight <= kMaxSide;
+    return h.biWidth > 0 && h.biWidth <= kMaxSide && h.biHeight > 0 && h.biHeight <= kMaxSide &&
+           std::uint64_t(h.biWidth) * std::uint64_t(h.biHeight) <= kMaxPixels;
 }
 
 // Bytes of pixel data that a checked picture may use, or 0 when the header does not fit in

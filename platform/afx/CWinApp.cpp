@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/afx/CWnd.h"
+#include "platform/win/RegistryWriteBatch.h"
 #include "platform/win/WinBase.h"
 #include "platform/win/WinResource.h"
 #include "platform/win/WinUser.h"
@@ -108,6 +109,8 @@ BOOL AfxPreTranslateMessage(MSG* pMsg) { return g_app ? g_app->PreTranslateMessa
 int AfxWinMain() {
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
+    // What the start-up and the settings run store lands as one replacement of the store file.
+    const RegistryWriteBatch batch;
     if (app->InitApplication() && app->InitInstance())
         app->Run();
     else

@@ -1,13 +1,18 @@
 #include "platform/win/RegistryStore.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/win/RegistryDocumentCache.h"
+#include "platform/win/RegistryFileReader.h"
+#include "platform/win/RegistryFileWriter.h"
+#include "platform/win/RegistryLock.h"
+#include "platform/win/RegistryTextEncoding.h"
+#include "platform/win/RegistryWriteBatch.h"
 
 namespace {
 
@@ -50,19 +55,6 @@ bool MakeDirectories(const std::string& dir) {
     return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 RegistryStore::RegistryStore(std::string path) : m_path(std::move(path)) {}
@@ -90,11 +82,11 @@ RegistryStatus RegistryStore::OpenKey(std::string_view keyPath) const {
     if (IsAlwaysPresent(keyPath)) {
         return RegistryStatus::Ok;
     }
-    RegistryDocument document;
+    std::shared_ptr<const RegistryDocument> document;
     if (const RegistryStatus status = Load(&document); status != RegistryStatus::Ok) {
         return status;
     }
-    return document.HasKey(FullPath(keyPath)) ? RegistryStatus::Ok : RegistryStatus::NotFound;
+    return document->HasKey(FullPath(keyPath)) ? RegistryStatus::Ok : RegistryStatus::NotFound;
 }
 
 RegistryStatus RegistryStore::CreateKey(std::string_view keyPath, bool* created) {
@@ -105,17 +97,23 @@ RegistryStatus RegistryStore::CreateKey(std::string_view keyPath, bool* created)
     if (existing != RegistryStatus::NotFound) {
         return existing;
     }
-    const std::string path = FullPath(keyPath);
-    return Modify([&](RegistryDocument& document) { return *created = document.AddKey(path); });
+    RegistryChange change = RegistryChange::AddKey(FullPath(keyPath));
+    *created = true;
+    if (RegistryWriteBatch::IsOpen()) {
+        RegistryWriteBatch::Hold(m_path, std::move(change));
+        return RegistryStatus::Ok;
+    }
+    const RegistryStatus status = Commit({std::move(change)});
+    return status == RegistryStatus::Busy ? RegistryStatus::Ok : status;
 }
 
 RegistryStatus RegistryStore::QueryValue(std::string_view keyPath, std::string_view name,
                                          RegistryValue* value) const {
-    RegistryDocument document;
+    std::shared_ptr<const RegistryDocument> document;
     if (const RegistryStatus status = Load(&document); status != RegistryStatus::Ok) {
         return status;
     }
-    const RegistryValue* found = document.FindValue(FullPath(keyPath), name);
+    const RegistryValue* found = document->FindValue(FullPath(keyPath), name);
     if (!found) {
         return RegistryStatus::NotFound;
     }
@@ -125,92 +123,85 @@ RegistryStatus RegistryStore::QueryValue(std::string_view keyPath, std::string_v
 
 RegistryStatus RegistryStore::SetValue(std::string_view keyPath, std::string_view name,
                                        const RegistryValue& value) {
-    const std::string path = FullPath(keyPath);
-    return Modify([&](RegistryDocument& document) {
-        const RegistryValue* old = document.FindValue(path, name);
-        if (old && *old == value) {
-            return false;
-        }
-        document.SetValue(path, name, value);
-        return true;
-    });
-}
-
-RegistryStatus RegistryStore::Load(RegistryDocument* document) const {
-    const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // No file, or a plain file where a folder of its path should be: nothing is stored.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            *document = RegistryDocument();
-            return RegistryStatus::Ok;
-        }
-        return RegistryStatus::Corrupt;
+    RegistryChange change = RegistryChange::SetValue(FullPath(keyPath), name, value);
+    if (!RegistryWriteBatch::IsOpen()) {
+        return Commit({std::move(change)});
     }
-    std::string text;
-    char buffer[8192];
-    while (true) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return RegistryStatus::Corrupt;
-        }
-        if (n == 0) break;
-        text.append(buffer, std::size_t(n));
+    // A store that cannot be written to is known now; the rest shows at the commit.
+    std::shared_ptr<const RegistryDocument> document;
+    if (const RegistryStatus status = Load(&document); status != RegistryStatus::Ok) {
+        return status;
     }
-    close(fd);
-    std::optional<RegistryDocument> parsed = RegistryDocument::Parse(text);
-    if (!parsed) {
-        return RegistryStatus::Corrupt;
-    }
-    *document = std::move(*parsed);
+    RegistryWriteBatch::Hold(m_path, std::move(change));
     return RegistryStatus::Ok;
 }
 
-RegistryStatus RegistryStore::Modify(const std::function<bool(RegistryDocument&)>& change) {
-    if (m_path.empty() || !MakeDirectories(DirectoryOf(m_path))) {
-        return RegistryStatus::IoError;
+RegistryStatus RegistryStore::Load(std::shared_ptr<const RegistryDocument>* document) const {
+    RegistrySnapshot snapshot = RegistryDocumentCache::Current(m_path);
+    if (!snapshot.document) {
+        return RegistryStatus::Corrupt;
     }
-    // The lock lives in its own file because the store itself is replaced by every save.
-    const int lock = open((m_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0) {
-        return RegistryStatus::IoError;
+    const std::vector<RegistryChange>* held = RegistryWriteBatch::Held(m_path);
+    if (!held) {
+        *document = std::move(snapshot.document);
+        return RegistryStatus::Ok;
     }
-    while (flock(lock, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            close(lock);
-            return RegistryStatus::IoError;
-        }
+    auto pending = std::make_shared<RegistryDocument>(*snapshot.document);
+    for (const RegistryChange& change : *held) {
+        change.ApplyTo(*pending);
     }
-    RegistryDocument document;
-    RegistryStatus status = Load(&document);
-    if (status == RegistryStatus::Ok && change(document)) {
-        status = Save(document);
-    }
-    close(lock);  // Closing the descriptor releases the lock.
-    return status;
+    *document = std::move(pending);
+    return RegistryStatus::Ok;
 }
 
-RegistryStatus RegistryStore::Save(const RegistryDocument& document) const {
-    // Only the lock holder uses this name, so one fixed name suffices; a leftover from a writer
-    // that was killed is removed first.
-    const std::string temp = m_path + ".tmp";
-    unlink(temp.c_str());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+RegistryStatus RegistryStore::Commit(const std::vector<RegistryChange>& changes) {
+    if (m_path.empty()) {
         return RegistryStatus::IoError;
     }
-    const bool written = WriteAll(fd, document.Format()) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || rename(temp.c_str(), m_path.c_str()) != 0) {
-        unlink(temp.c_str());
+    const std::string target = RegistrySaveTarget(m_path);
+    if (target.empty() || !MakeDirectories(DirectoryOf(target))) {
         return RegistryStatus::IoError;
     }
-    // The rename itself must reach the disk before the change counts as saved.
-    const int dir = open(DirectoryOf(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
+    bool storesValues = false;
+    for (const RegistryChange& change : changes) {
+        storesValues = storesValues || change.setsValue;
+    }
+    // A key that is only created can wait for a later write; a value must not be lost for a
+    // moment's contention, but no lock holder may stall the program for long either.
+    RegistryLock lock;
+    switch (lock.Acquire(target + ".lock", storesValues ? kLockWaitMs : 0)) {
+        case RegistryLock::Result::Held:
+            break;
+        case RegistryLock::Result::Busy:
+            return RegistryStatus::Busy;
+        case RegistryLock::Result::Failed:
+            return RegistryStatus::IoError;
+    }
+    // Under the lock the file is always read afresh: another writer may have replaced it with a
+    // file that happens to look the same to a stat.
+    RegistrySnapshot snapshot = RegistryDocumentCache::Reread(m_path);
+    if (!snapshot.document) {
+        return RegistryStatus::Corrupt;
+    }
+    auto document = std::make_shared<RegistryDocument>(*snapshot.document);
+    bool changed = false;
+    for (const RegistryChange& change : changes) {
+        changed = change.ApplyTo(*document) || changed;
+    }
+    if (!changed) {
+        return RegistryStatus::Ok;
+    }
+    // A read-only file is the user's decision; a save that would make the file too large to read
+    // back, or that cannot keep its encoding, would lose everything in it.
+    const std::optional<std::string> bytes =
+        EncodeRegistryText(document->Format(), snapshot.encoding);
+    if (!RegistryTargetWritable(target) || !bytes || bytes->size() > kMaxRegistryFileBytes) {
         return RegistryStatus::IoError;
     }
-    const bool synced = fsync(dir) == 0 || errno == EINVAL;
-    close(dir);
-    return synced ? RegistryStatus::Ok : RegistryStatus::IoError;
+    RegistryFileIdentity written;
+    if (!ReplaceRegistryFile(target, *bytes, &written)) {
+        return RegistryStatus::IoError;
+    }
+    RegistryDocumentCache::Remember(m_path, written, {std::move(document), snapshot.encoding});
+    return RegistryStatus::Ok;
 }

@@ -85,6 +85,7 @@ LSTATUS WriteError(RegistryStatus status) {
         case RegistryStatus::Corrupt:
             return ERROR_BADDB;
         case RegistryStatus::IoError:
+        case RegistryStatus::Busy:
             break;
     }
     return ERROR_ACCESS_DENIED;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <functional>
+#include <utility>
 
 #include "gfx/Display.h"
 #include "gfx/MyBitmap256.h"
@@ -59,6 +60,22 @@ protected:
 
 Dib Valid(DWORD compression = BI_RGB) {
     return PackDib(PatternImage(9, 6, [](int, int) { return false; }), compression);
+}
+
+// A picture of width x height pixels whose RLE8 data is the two bytes of the end-of-bitmap code:
+// with its file header, 1080 bytes.
+std::function<Dib()> TinyHugeRle8(LONG width, LONG height) {
+    return [=] {
+        Dib d = Valid(BI_RLE8);
+        d.resize(40 + 1024);
+        d.push_back(0);
+        d.push_back(1);
+        auto& h = HeaderOf(d);
+        h.biWidth = width;
+        h.biHeight = height;
+        h.biSizeImage = 2;
+        return d;
+    };
 }
 
 struct Refusal {
@@ -134,6 +151,13 @@ TEST_P(MyBitmap256HostileTest, MalformedPicturesAreRefusedSilently) {
                                         h.biHeight = 7;
                                         h.biSizeImage = 0;
                                     })},
+        // A few bytes of RLE8 codes may claim a picture of gigabytes; past the pixel cap the
+        // header is refused before anything is allocated.
+        {"rle8 16384x16384 in 1080 bytes", TinyHugeRle8(16384, 16384)},
+        {"rle8 32768x32768 in 1080 bytes", TinyHugeRle8(32768, 32768)},
+        {"rle8 65535x65535 in 1080 bytes", TinyHugeRle8(65535, 65535)},
+        {"rle8 one row past the cap", TinyHugeRle8(4096, 4097)},
+        {"rle8 65535 wide, just past the cap", TinyHugeRle8(65535, 257)},
         {"unknown compression", edit(BI_RGB, [](auto& h) { h.biCompression = 3; })},
         {"rle4", edit(BI_RGB, [](auto& h) { h.biCompression = BI_RLE4; })},
     };
@@ -155,6 +179,21 @@ TEST_P(MyBitmap256HostileTest, EveryTruncationOfAValidFileIsRefusedOrComplete) {
         }
         CMyBitmap256 bm;
         EXPECT_TRUE(LoadBoth(full, bm));
+    }
+    EXPECT_TRUE(m_messages.messages().empty());
+}
+
+TEST_P(MyBitmap256HostileTest, PicturesUpToThePixelCapStillLoad) {
+    for (const auto& [width, height] : {std::pair<LONG, LONG>{4096, 4096}, {65535, 256}}) {
+        CMyBitmap256 bm;
+        ASSERT_TRUE(LoadBoth(TinyHugeRle8(width, height)(), bm)) << width << "x" << height;
+        EXPECT_EQ(bm.m_size, CSize(width, height));
+        // Unset pixels are black, and the mask marks them opaque.
+        Canvas canvas(4, 4);
+        canvas.FillPattern();
+        bm.BltImage(canvas.dc(), 0, 0, 4, 4, width - 4, height - 4, SRCCOPY);
+        EXPECT_EQ(canvas.At(3, 3), RGB(0, 0, 0));
+        EXPECT_TRUE(bm.HitTest(width - 1, 0));
     }
     EXPECT_TRUE(m_messages.messages().empty());
 }

@@ -1,5 +1,13 @@
 // The application object's profile functions over the settings store file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/afx/CWinApp.h"
 #include "tests/platform/RegistryTestFolder.h"
@@ -114,6 +122,69 @@ TEST_F(CWinAppProfileTest, ABrokenStoreGivesDefaultsAndRefusesWrites) {
     EXPECT_EQ(app.GetProfileInt("Settings", "UfoCount", 1), 1u);
     EXPECT_FALSE(app.WriteProfileInt("Settings", "UfoCount", 9));
     EXPECT_EQ(folder.ReadStore(), broken);
+}
+
+// Opens of the store file, counted by the kernel's notices about it.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::string& path) {
+        m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        // Closes are watched too: the kernel merges repeated identical notices that are not read
+        // yet, and an open's close comes between two opens.
+        inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_CLOSE);
+    }
+    ~OpenCounter() { close(m_fd); }
+    int Count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event)) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                p += event->len;
+                m_count += (event->mask & IN_OPEN) != 0;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_fd = -1;
+    int m_count = 0;
+};
+
+TEST_F(CWinAppProfileTest, TheFileIsParsedOncePerVersionAndOutsideEditsAreSeenAtOnce) {
+    const std::string settings =
+        "[HKEY_CURRENT_USER\\Software\\Brackwyn]\n\n"
+        "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel]\n\n"
+        "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n";
+    folder.WriteStore(kHeader + settings + "\"UfoCount\"=dword:00000005\n");
+    {
+        // The eight reads of a settings run, and forty more, read the file once.
+        OpenCounter opens(folder.StorePath());
+        for (int i = 0; i < 48; ++i) EXPECT_EQ(app.GetProfileInt("Settings", "UfoCount", 1), 5u);
+        EXPECT_LE(opens.Count(), 1);
+    }
+
+    // An editor that writes a new file and renames it into place.
+    const std::string edited = folder.StorePath() + ".edit";
+    std::ofstream(edited) << kHeader + settings + "\"UfoCount\"=dword:00000006\n";
+    ASSERT_EQ(std::rename(edited.c_str(), folder.StorePath().c_str()), 0);
+    EXPECT_EQ(app.GetProfileInt("Settings", "UfoCount", 1), 6u);
+
+    // An edit in place of the same length; its modification time is set a second on, as a later
+    // edit's is, since two writes within one clock tick of the file system look the same.
+    struct stat before {};
+    ASSERT_EQ(stat(folder.StorePath().c_str(), &before), 0);
+    std::ofstream(folder.StorePath(), std::ios::in | std::ios::out)
+        << kHeader + settings + "\"UfoCount\"=dword:00000007\n";
+    const timespec later[2] = {before.st_atim, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.StorePath().c_str(), later, 0), 0);
+    EXPECT_EQ(app.GetProfileInt("Settings", "UfoCount", 1), 7u);
+
+    // Its own save is read back without parsing the file again.
+    ASSERT_TRUE(app.WriteProfileInt("Settings", "UfoCount", 8));
+    OpenCounter opens(folder.StorePath());
+    EXPECT_EQ(app.GetProfileInt("Settings", "UfoCount", 1), 8u);
+    EXPECT_EQ(opens.Count(), 0);
 }
 
 }  // namespace

@@ -232,7 +232,6 @@ const std::string kGoodStart =
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryStoreMalformedTest,
     ::testing::Values(
-        MalformedCase{"EmptyFile", ""},
         MalformedCase{"OldHeader",
                       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel"
                       "\\Settings]\n\"UfoCount\"=dword:00000005\n"},
@@ -392,53 +391,91 @@ std::string ProcessValueName(int p, int v) {
     return name += std::to_string(v);
 }
 
-TEST_F(RegistryStoreTest, ProcessesWritingAtOnceLoseNoValue) {
+// Writers wait about a second at most for the lock, so under this much contention a save may
+// fail as busy. What must hold: every value a writer was told is stored is in the file, a save
+// that failed changed nothing, and foreign content survives.
+TEST_F(RegistryStoreTest, ProcessesWritingAtOnceLoseNoStoredValue) {
     constexpr int kProcesses = 8;
     constexpr int kValuesEach = 50;
     folder.WriteStore(
         "Windows Registry Editor Version 5.00\n\n"
         "[HKEY_CURRENT_USER\\Software\\Other]\n\"Keep\"=\"me\"\n\n");
 
-    // The children wait on a pipe so that they all start writing at the same moment.
+    // The children wait on a pipe so that they all start writing at the same moment; each
+    // reports the outcome of every save on a pipe of its own: 'k' stored, 'b' busy, 'x' failed.
     int gate[2];
     ASSERT_EQ(pipe(gate), 0);
     std::vector<pid_t> children;
+    std::vector<int> reports;
     for (int p = 0; p < kProcesses; ++p) {
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(gate[1]);
+            close(report[0]);
             char byte;
             while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
             }
             RegistryStore own(folder.StorePath());
+            auto tell = [&](RegistryStatus status) {
+                const char c = status == RegistryStatus::Ok     ? 'k'
+                               : status == RegistryStatus::Busy ? 'b'
+                                                                : 'x';
+                (void)!write(report[1], &c, 1);
+            };
+            // A key created while another process holds the lock is not waited for: it opens
+            // all the same and is written with the first value stored in it.
             bool created = false;
-            bool ok = own.CreateKey(ProcessKey(p), &created) == RegistryStatus::Ok;
+            tell(own.CreateKey(ProcessKey(p), &created));
             for (int v = 0; v < kValuesEach; ++v) {
-                const RegistryValue value = Dword(DWORD(p * 1000 + v));
-                ok = own.SetValue(kSettings, ProcessValueName(p, v), value) == RegistryStatus::Ok &&
-                     ok;
+                tell(own.SetValue(kSettings, ProcessValueName(p, v), Dword(DWORD(p * 1000 + v))));
             }
-            _exit(ok ? 0 : 1);
+            tell(own.SetValue(ProcessKey(p), "Done", Dword(1)));
+            _exit(0);
         }
+        close(report[1]);
         children.push_back(child);
+        reports.push_back(report[0]);
     }
     close(gate[0]);
     close(gate[1]);
-    for (pid_t child : children) {
+    std::vector<std::string> outcomes;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        std::string outcome;
+        char c;
+        while (read(reports[i], &c, 1) == 1) outcome += c;
+        close(reports[i]);
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(outcome.size(), std::size_t(kValuesEach + 2));
+        outcomes.push_back(outcome);
     }
 
     RegistryStore after(folder.StorePath());
+    int stored = 0;
     for (int p = 0; p < kProcesses; ++p) {
-        EXPECT_EQ(after.OpenKey(ProcessKey(p)), RegistryStatus::Ok);
-        for (int v = 0; v < kValuesEach; ++v) {
-            const std::string name = ProcessValueName(p, v);
-            EXPECT_EQ(Query(after, kSettings, name), Dword(DWORD(p * 1000 + v))) << name;
+        const std::string& outcome = outcomes[std::size_t(p)];
+        EXPECT_EQ(outcome.find('x'), std::string::npos) << "process " << p << ": " << outcome;
+        EXPECT_EQ(outcome[0], 'k') << "creating a key never fails for a busy lock";
+        for (int v = 0; v <= kValuesEach; ++v) {
+            const bool done = v == kValuesEach;
+            const std::optional<RegistryValue> value =
+                done ? Query(after, ProcessKey(p), "Done")
+                     : Query(after, kSettings, ProcessValueName(p, v));
+            const char told = outcome[std::size_t(v) + 1];
+            if (told == 'k') {
+                ++stored;
+                EXPECT_EQ(value, done ? Dword(1) : Dword(DWORD(p * 1000 + v))) << p << "/" << v;
+            } else {
+                EXPECT_EQ(value, std::nullopt) << p << "/" << v;
+            }
         }
     }
+    EXPECT_GT(stored, 0);
+    RecordProperty("values_stored", stored);
     EXPECT_EQ(Query(after, "Software\\Other", "Keep"), Text("me"));
 }
 

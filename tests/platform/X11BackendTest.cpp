@@ -482,8 +482,9 @@ TEST_F(X11BackendTest, FullScreenWindowCoversTheScreenAndTakesAllInput) {
     EXPECT_EQ(key.vk, unsigned('B'));
 }
 
-TEST_F(X11BackendTest, FullScreenWaitsBrieflyForAGrabAnotherClientHolds) {
-    // Another client takes the grabs first and lets go after 150 ms.
+TEST_F(X11BackendTest, FullScreenKeepsAskingForAGrabAnotherClientHolds) {
+    // Another client takes the grabs first and lets go only after 800 ms, longer than any
+    // patience at start. Until the saver has the keyboard, keys go to the window it focuses.
     auto holder = Open();
     ASSERT_TRUE(holder);
     WindowSpec request;
@@ -502,27 +503,35 @@ TEST_F(X11BackendTest, FullScreenWaitsBrieflyForAGrabAnotherClientHolds) {
         auto backend = OpenOrDie();
         const NativeId other = ShowTopLevel(*backend, {10, 10, 50, 50}, "other");
         const NativeId saver = backend->CreateWindow(request);
-        (void)write(ready[1], "R", 1);
-        backend->ShowWindow(saver, true);  // must outlast the other client's grab
+        backend->ShowWindow(saver, true);
         backend->Activate(other);
         Drain(*backend);
-        (void)write(ready[1], "G", 1);
+        (void)write(ready[1], "R", 1);
+        // Keys keep coming; the first one the saver's grab catches ends the wait.
         Event event;
         const bool got = WaitFor(
-            *backend, [](const Event& e) { return e.type == EventType::KeyDown; }, &event);
-        _exit(got && event.window == saver ? 0 : 1);
+            *backend,
+            [saver](const Event& e) { return e.type == EventType::KeyDown && e.window == saver; },
+            &event, 5000);
+        _exit(got ? 0 : 1);
     }
     close(ready[1]);
     char signal = 0;
     ASSERT_EQ(read(ready[0], &signal, 1), 1);
-    usleep(150'000);
+    close(ready[0]);
+    usleep(800'000);
     holder->DestroyWindow(held);
     holder->Flush();
-    ASSERT_EQ(read(ready[0], &signal, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(testsupport::RunCommand({"xdotool", "key", "k"}, s_server->display()).status, 0);
-    EXPECT_EQ(testsupport::WaitForExit(child, 5000), 0)
-        << "the key did not reach the grabbing saver";
+    int status = -1;
+    for (int i = 0; i < 40 && status < 0; ++i) {
+        ASSERT_EQ(testsupport::RunCommand({"xdotool", "key", "k"}, s_server->display()).status, 0);
+        status = testsupport::WaitForExit(child, 100);
+    }
+    if (status < 0) {
+        kill(child, SIGKILL);
+        testsupport::WaitForExit(child, 2000);
+    }
+    EXPECT_EQ(status, 0) << "the saver never took the keyboard grab the other client gave up";
 }
 
 TEST_F(X11BackendTest, PointerMovesAndReadsBackInScreenCoordinates) {

@@ -8,6 +8,10 @@
 // reserved bytes, which the loaders skip unread, choose the run: bit 0 of byte 6 the display depth
 // (8 or 32), bit 1 whether the memory load makes a mask (the file load then does not), the low
 // four bits of byte 7 the frame grid's columns less one.
+//
+// Every header is tried, up to the format's limits: the loaders' pixel cap keeps what one input
+// may allocate bounded, and run.sh's -malloc_limit_mb and -rss_limit_mb report any input that
+// gets past it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -83,17 +87,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Pictures the raster layer would allocate hundreds of megabytes for run the same checks as
-    // small ones but would make each execution slow; they are left out. Out-of-range sides, the
-    // ones that must be refused, are kept.
-    if (size >= 14 + 12) {
-        std::int32_t w, h;
-        std::memcpy(&w, data + 14 + 4, 4);
-        std::memcpy(&h, data + 14 + 8, 4);
-        if (w > 0 && h > 0 && w <= 65535 && h <= 65535 &&
-            std::int64_t(w) * h > (std::int64_t(1) << 16))
-            return 0;
-    }
     const std::uint8_t options = size > 6 ? data[6] : 0;
     const int columns = 1 + (size > 7 ? data[7] & 15 : 0);
     gfx::Display::Reset((options & 1) ? 8 : 32);

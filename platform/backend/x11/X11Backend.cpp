@@ -29,10 +29,6 @@ constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | Bu
 constexpr long kChildMask = ExposureMask | StructureNotifyMask;
 constexpr long kTopLevelMask = kChildMask | kInputMask;
 
-// How long showing a full-screen window keeps asking for the grabs another client holds.
-constexpr long long kGrabPatienceMs = 500;
-constexpr useconds_t kGrabRetryUs = 10'000;
-
 long long MonotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -318,40 +314,25 @@ void X11Backend::ShowWindow(NativeId id, bool show) {
 }
 
 void X11Backend::GrabInput(NativeWindow& window) {
-    // The window is viewable once the server has processed the map request; a grab may still
-    // be refused for a moment while another client (a menu, a key binding) holds one.
-    // Events go to the saver whatever the pointer or the focus points at (owner_events False),
-    // including our own other windows.
+    // The window is viewable once the server has processed the map request. A grab another
+    // client holds is asked for again from NextEvent until the saver has both.
     XSync(m_display, False);
-    const long long deadline = MonotonicMs() + kGrabPatienceMs;
-    bool keyboard = false;
-    bool pointer = false;
-    for (;;) {
-        if (!keyboard) {
-            keyboard = XGrabKeyboard(m_display, window.id, False, GrabModeAsync, GrabModeAsync,
-                                     CurrentTime) == GrabSuccess;
-        }
-        if (!pointer) {
-            pointer =
-                XGrabPointer(m_display, window.id, False,
-                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                             GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-        }
-        if ((keyboard && pointer) || MonotonicMs() >= deadline) {
-            break;
-        }
-        usleep(kGrabRetryUs);
-    }
-    window.grabbed = keyboard || pointer;
+    window.grab.Take(m_display, window.id, MonotonicMs());
 }
 
-void X11Backend::ReleaseInput(NativeWindow& window) {
-    if (!window.grabbed) {
-        return;
+void X11Backend::ReleaseInput(NativeWindow& window) { window.grab.Release(m_display); }
+
+long long X11Backend::RetryDueGrabs(long long deadline) {
+    long long wake = deadline;
+    if (m_lost) return wake;
+    const long long now = MonotonicMs();
+    for (auto& [id, window] : m_windows) {
+        window->grab.RetryIfDue(m_display, now);
+        if (window->grab.Pending() && (wake < 0 || window->grab.DueMs() < wake)) {
+            wake = window->grab.DueMs();
+        }
     }
-    XUngrabKeyboard(m_display, CurrentTime);
-    XUngrabPointer(m_display, CurrentTime);
-    window.grabbed = false;
+    return wake;
 }
 
 void X11Backend::MoveWindow(NativeId id, int x, int y, int width, int height) {
@@ -497,6 +478,7 @@ bool X11Backend::WaitForInput(long long deadline) {
 bool X11Backend::NextEvent(Event* event, int timeoutMs) {
     const long long deadline = timeoutMs < 0 ? -1 : MonotonicMs() + timeoutMs;
     for (;;) {
+        const long long wake = RetryDueGrabs(deadline);
         if (!m_lost) {
             // Events Xlib already holds first; only then read, and only from a live connection,
             // because reading a closed one ends in Xlib's fatal I/O error.
@@ -517,7 +499,7 @@ bool X11Backend::NextEvent(Event* event, int timeoutMs) {
         if (XEventsQueued(m_display, QueuedAfterFlush) > 0) {
             continue;
         }
-        if (!WaitForInput(deadline)) {
+        if (!WaitForInput(wake) && wake == deadline) {
             return false;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/x11/X11Headers.h"
+#include "platform/backend/x11/X11InputGrab.h"
 #include "platform/backend/x11/X11PixelImage.h"
 #include "platform/backend/x11/X11WindowProperties.h"
 
@@ -58,7 +59,7 @@ private:
         bool fixedSize = true;
         bool mapped = false;       // MapNotify seen and no UnmapNotify since
         bool focusWanted = false;  // Activate came before the window was mapped
-        bool grabbed = false;
+        X11InputGrab grab;         // full-screen windows only
         int x = 0, y = 0;
         std::unique_ptr<X11PixelImage> image;
     };
@@ -70,6 +71,8 @@ private:
     bool AllocateImage(NativeWindow& window, int width, int height);
     void GrabInput(NativeWindow& window);
     void ReleaseInput(NativeWindow& window);
+    // Retries the grabs that are due; returns the earlier of `deadline` and the next attempt.
+    long long RetryDueGrabs(long long deadline);
     void WatchForeignParent(Window parent);
     void UnwatchForeignParent(Window parent);
 
