@@ -746,4 +746,10 @@ bool X11Backend::CaptureWindow(NativeId id, int width, int height, std::uint32_t
 
 std::uint32_t X11Backend::TickCount() { return static_cast<std::uint32_t>(MonotonicMs()); }
 
+std::string X11Backend::DesktopResources() {
+    // The root window's RESOURCE_MANAGER as Xlib read it when the connection opened.
+    const char* resources = m_lost ? nullptr : XResourceManagerString(m_display);
+    return resources != nullptr ? resources : "";
+}
+
 }  // namespace backend::x11
