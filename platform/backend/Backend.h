@@ -68,12 +68,13 @@ struct IconImage {
 struct WindowSpec {
     int x = 0, y = 0, width = 1, height = 1;  // screen position, or position in the foreign parent
     std::string title;
-    bool fullScreen = false;       // override-redirect over the whole screen, raised, input grabbed
-    bool blankCursor = false;      // no visible pointer over the window
-    NativeId transientFor = 0;     // owner for dialogs and message boxes
-    NativeId foreignParent = 0;    // create as a child of this foreign native window
-    bool fixedSize = true;         // dialogs and savers are not resizable
-    std::vector<IconImage> icons;  // the program's icon at its sizes, for managed top-levels
+    bool fullScreen = false;     // override-redirect over the whole screen, raised, input grabbed
+    bool blankCursor = false;    // no visible pointer over the window
+    NativeId transientFor = 0;   // owner for dialogs and message boxes
+    NativeId foreignParent = 0;  // create as a child of this foreign native window
+    bool fixedSize = true;       // dialogs and savers are not resizable
+    // The program's icon at its sizes, for the window manager of a top-level window.
+    std::vector<IconImage> icons;
 };
 
 class Backend {
