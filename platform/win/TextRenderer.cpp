@@ -74,10 +74,15 @@ bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptio
         const PlacedLine& line = lines[l];
         const std::u32string& s = line.chars.text;
         const int* dx = l == 0 ? options.dx : nullptr;
+        // Pen positions follow the true advances, rounded where each glyph starts.
         std::vector<std::int64_t> pen(s.size() + 1);
-        pen[0] = (line.x - ox) * k;
-        for (std::size_t i = 0; i < s.size(); ++i)
-            pen[i + 1] = pen[i] + (dx ? dx[i] : face.Advance(s[i])) * k;
+        const std::int64_t start = (line.x - ox) * k;
+        std::int64_t advanced64 = 0;
+        pen[0] = start;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            advanced64 += dx ? std::int64_t(dx[i]) * 64 : face.Advance64(s[i]);
+            pen[i + 1] = start + ((advanced64 * k + 32) >> 6);
+        }
 
         const std::int64_t top = (line.y - oy) * k;
         const std::int64_t baseline = top + gm.ascent;
