@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks the rules a compiler does not: sources follow .clang-format, only platform/backend/x11
-# may include X11 headers, and program code never reaches into the backends.
+# may include X11 (and xkbcommon) headers, and program code never reaches into the backends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
-x11=$(grep -rlE '#include *<X11/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/x11|build)/' || true)
+x11=$(grep -rlE '#include *<(X11|xkbcommon)/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/x11|build)/' || true)
 if [ -n "$x11" ]; then
   echo "lint: X11 headers outside platform/backend/x11:"; echo "$x11"; status=1
 fi
