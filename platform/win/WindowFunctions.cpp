@@ -10,6 +10,7 @@
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowIcon.h"
 #include "platform/win/WindowTable.h"
 
 using win::Window;
@@ -67,6 +68,8 @@ bool CreateNative(Window* w, Window* parent) {
                              w->rect.right >= be.ScreenWidth() &&
                              w->rect.bottom >= be.ScreenHeight();
     }
+    // Window managers show the program's icon on its frames and in their task lists.
+    if (!request.fullScreen && !request.foreignParent) request.icons = win::ProgramIconImages();
     const int scale = win::DeviceScaleForNewWindow(w->windowClass, !parent || !parent->foreign);
     win::ScaleWindowSpec(&request, scale);
     backend::NativeId id = be.CreateWindow(request);

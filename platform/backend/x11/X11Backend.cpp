@@ -244,6 +244,7 @@ NativeId X11Backend::CreateWindow(const WindowSpec& request) {
         SetTopLevelProperties(m_display, window->id, m_atoms, Window(request.transientFor));
         SetSizeHints(m_display, window->id, x, y, width, height, request.fixedSize);
         if (request.fixedSize) SetFixedFrameHints(m_display, window->id, m_atoms);
+        SetWindowIcon(m_display, window->id, m_atoms, request.icons);
     }
     if (window->foreignParent == None) {
         SetWindowTitle(m_display, window->id, m_atoms, request.title);
