@@ -237,10 +237,8 @@ TEST_F(DesktopDialogE2E, APreferenceForLiberationSansChangesNothing) {
                              "</include><alias binding=\"strong\"><family>sans-serif</family>"
                              "<prefer><family>Liberation Sans</family></prefer></alias>"
                              "</fontconfig>\n";
-    const auto check = RunCommand({"env", "FONTCONFIG_FILE=" + config, "fc-match", "sans-serif"},
-                                  m_server->display());
-    if (check.output.find("Liberation") == std::string::npos)
-        GTEST_SKIP() << "Liberation Sans is not installed: " << check.output;
+    if (!std::ifstream("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"))
+        GTEST_SKIP() << "Liberation Sans (fonts-liberation) is not installed";
     const Geometry preferring = GeometryOf(StartSettings(config));
     const testsupport::Image liberation =
         CaptureDialog(preferring, "settings-liberation-preferred");
