@@ -15,6 +15,8 @@
 find_package(X11 REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(Fontconfig REQUIRED)
+find_path(XKBCOMMON_INCLUDE_DIR xkbcommon/xkbcommon.h REQUIRED)
+find_library(XKBCOMMON_LIBRARY xkbcommon REQUIRED)
 
 get_filename_component(ORVANDEL_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
@@ -39,6 +41,9 @@ target_include_directories(orvandel_raster PUBLIC ${ORVANDEL_ROOT})
 add_library(orvandel_backend STATIC ${ORVANDEL_BACKEND_SOURCES})
 target_include_directories(orvandel_backend PUBLIC ${ORVANDEL_ROOT})
 target_link_libraries(orvandel_backend PRIVATE ${X11_LIBRARIES} ${X11_Xext_LIB})
+# Keysym to character for the X11 backend's key translation; nothing else includes it.
+target_include_directories(orvandel_backend PRIVATE ${XKBCOMMON_INCLUDE_DIR})
+target_link_libraries(orvandel_backend PRIVATE ${XKBCOMMON_LIBRARY})
 
 add_library(orvandel_win STATIC ${ORVANDEL_WIN_SOURCES})
 target_link_libraries(orvandel_win PUBLIC orvandel_raster orvandel_backend

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Checks the rules a compiler does not: sources follow .clang-format, only platform/backend/x11
-# (and the tests' stand-ins for other X clients, tests/e2e/helpers) may include X11 headers,
-# program code never reaches into the backends, and each layer includes only the headers of the
-# layers below it (docs/ARCHITECTURE.md; the linker sees only calls).
+# (and the tests' stand-ins for other X clients, tests/e2e/helpers) may include X11 and xkbcommon
+# headers, program code never reaches into the backends, and each layer includes only the headers
+# of the layers below it (docs/ARCHITECTURE.md; the linker sees only calls).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
-x11=$(grep -rlE '#include *<X11/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/x11|tests/e2e/helpers|build)/' || true)
+x11=$(grep -rlE '#include *<(X11|xkbcommon)/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/x11|tests/e2e/helpers|build)/' || true)
 if [ -n "$x11" ]; then
   echo "lint: X11 headers outside platform/backend/x11:"; echo "$x11"; status=1
 fi

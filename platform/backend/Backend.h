@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace backend {
 
@@ -59,6 +60,12 @@ struct Event {
     BRect rect;              // Expose
 };
 
+// One image of a window's icon for the window manager: 0xAARRGGBB, top row first.
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
 struct WindowSpec {
     int x = 0, y = 0, width = 1, height = 1;  // screen position, or position in the foreign parent
     std::string title;
@@ -67,6 +74,8 @@ struct WindowSpec {
     NativeId transientFor = 0;   // owner for dialogs and message boxes
     NativeId foreignParent = 0;  // create as a child of this foreign native window
     bool fixedSize = true;       // dialogs and savers are not resizable
+    // The program's icon at its sizes, for the window manager of a top-level window.
+    std::vector<IconImage> icons;
 };
 
 class Backend {
@@ -104,6 +113,9 @@ public:
     // width * height pixels, top row first. False when they cannot be read.
     virtual bool CaptureScreen(int x, int y, int width, int height, std::uint32_t* out) = 0;
     virtual bool CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) = 0;
+
+    // The desktop's X resources as text ("Xft.dpi:\t192\n..."), empty when there are none.
+    virtual std::string DesktopResources() { return {}; }
 
     // Milliseconds of a monotonic clock, wrapping at 32 bits.
     virtual std::uint32_t TickCount() = 0;

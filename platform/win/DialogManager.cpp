@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/win/DeviceScale.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/DialogState.h"
 #include "platform/win/WinCtrl.h"
@@ -261,7 +262,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc,
 void CenterDialog(HWND hDlg, HWND hOver) {
     RECT dlg{};
     GetWindowRect(hDlg, &dlg);
-    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    // A scaled dialog's pixels are larger than the screen's.
+    const int scale = WindowDeviceScale(hDlg);
+    int screenW = GetSystemMetrics(SM_CXSCREEN) / scale;
+    int screenH = GetSystemMetrics(SM_CYSCREEN) / scale;
     RECT area{0, 0, screenW, screenH};
     if (hOver && IsWindowVisible(hOver)) GetWindowRect(hOver, &area);
     int w = dlg.right - dlg.left, h = dlg.bottom - dlg.top;

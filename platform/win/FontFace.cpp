@@ -114,9 +114,9 @@ const Glyph& FontFace::GlyphFor(char32_t codePoint) {
 }
 
 int FontFace::Measure(const std::u32string& text) {
-    int width = 0;
-    for (char32_t c : text) width += Advance(c);
-    return width;
+    std::int64_t width = 0;
+    for (char32_t c : text) width += Advance64(c);
+    return int((width + 32) >> 6);
 }
 
 void FontFace::Render(unsigned glyphIndex, Glyph* out) {
@@ -125,9 +125,13 @@ void FontFace::Render(unsigned glyphIndex, Glyph* out) {
     // of the platform's classic text rather than a grey blur.
     if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_TARGET_NORMAL) != 0) return;
     FT_GlyphSlot slot = face->glyph;
+    const FT_Pos plainAdvance = slot->advance.x;
     if (m_file.emboldened) FT_GlyphSlot_Embolden(slot);
     if (m_file.slanted) FT_GlyphSlot_Oblique(slot);
     out->advance = int((slot->advance.x + 32) >> 6);
+    // The linear advance is in 1/65536 pixels; synthetic bold adds what it widened the glyph by.
+    out->advance64 =
+        int((slot->linearHoriAdvance + 512) >> 10) + int(slot->advance.x - plainAdvance);
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         return;
     const FT_Bitmap& bitmap = slot->bitmap;

@@ -15,7 +15,8 @@ namespace win::text {
 // A rendered glyph: `coverage` holds width x height bytes, 0 (none) to 255 (full), row by row.
 // Its top-left pixel lies `left` right of the pen position and `top` rows above the baseline.
 struct Glyph {
-    int advance = 0;  // whole pixels the pen moves on
+    int advance = 0;    // whole pixels the pen moves on
+    int advance64 = 0;  // the same at the font's true size, unrounded: 1/64 pixels
     int left = 0, top = 0;
     int width = 0, height = 0;
     std::vector<std::uint8_t> coverage;
@@ -56,7 +57,10 @@ public:
     // The glyph for `codePoint`: the font's missing-glyph shape when it has none.
     const Glyph& GlyphFor(char32_t codePoint);
     int Advance(char32_t codePoint) { return GlyphFor(codePoint).advance; }
-    // The summed advances of `text`.
+    int Advance64(char32_t codePoint) { return GlyphFor(codePoint).advance64; }
+    // The width of `text`: its true advances summed, then rounded to whole pixels. Text is laid
+    // out at the font's true size, so that a caption is as wide as the face makes it rather
+    // than a pixel wider for every few letters (rounding each letter up).
     int Measure(const std::u32string& text);
 
     // Glyphs rendered so far (each one once, whatever the number of paints).

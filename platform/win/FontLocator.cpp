@@ -40,12 +40,24 @@ FontLocator::~FontLocator() {
     if (m_owned && m_config) FcConfigDestroy(static_cast<FcConfig*>(m_config));
 }
 
-std::string FontLocator::FamilyFor(const std::string& face) {
+namespace {
+
+bool IsDialogFace(const std::string& face) {
     const std::string lower = Lower(face);
-    if (lower.empty() || lower == "ms sans serif" || lower == "ms shell dlg" ||
-        lower == "ms shell dlg 2" || lower == "system")
-        return "sans-serif";
-    return face;
+    return lower.empty() || lower == "ms sans serif" || lower == "ms shell dlg" ||
+           lower == "ms shell dlg 2" || lower == "system";
+}
+
+constexpr const char* kPinnedDialogFamily = "DejaVu Sans";
+
+}  // namespace
+
+std::string FontLocator::FamilyFor(const std::string& face) {
+    return IsDialogFace(face) ? kPinnedDialogFamily : face;
+}
+
+std::string FontLocator::FallbackFamilyFor(const std::string& face) {
+    return IsDialogFace(face) ? "sans-serif" : "";
 }
 
 bool FontLocator::Locate(const FontRequest& request, FontFile* out, std::string* error) const {
@@ -58,10 +70,23 @@ bool FontLocator::Locate(const FontRequest& request, FontFile* out, std::string*
     };
     if (m_broken) return fail("the font configuration could not be read");
     if (!m_owned && !FcInit()) return fail("fontconfig could not be initialised");
-    auto* config = static_cast<FcConfig*>(m_config);
 
+    bool exact = false;
+    if (!Match(family, request, out, &exact)) return fail("fontconfig knows no fonts");
+    const std::string fallback = FallbackFamilyFor(request.face);
+    if (!exact && !fallback.empty()) {
+        // The pinned face is missing: the desktop's own sans-serif face is the next best.
+        FontFile other;
+        if (Match(fallback, request, &other, &exact)) *out = other;
+    }
+    return true;
+}
+
+bool FontLocator::Match(const std::string& family, const FontRequest& request, FontFile* out,
+                        bool* exact) const {
+    auto* config = static_cast<FcConfig*>(m_config);
     FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return fail("out of memory");
+    if (!pattern) return false;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFor(request.weight));
     FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -72,7 +97,7 @@ bool FontLocator::Locate(const FontRequest& request, FontFile* out, std::string*
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
-    if (!match) return fail("fontconfig knows no fonts");
+    if (!match) return false;
 
     FcChar8* file = nullptr;
     int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
@@ -81,6 +106,10 @@ bool FontLocator::Locate(const FontRequest& request, FontFile* out, std::string*
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
     FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    *exact = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (name && Lower(reinterpret_cast<const char*>(name)) == Lower(family)) *exact = true;
     if (hasFile) {
         out->path = reinterpret_cast<const char*>(file);
         out->index = index;
@@ -88,7 +117,7 @@ bool FontLocator::Locate(const FontRequest& request, FontFile* out, std::string*
         out->slanted = request.italic && slant == FC_SLANT_ROMAN;
     }
     FcPatternDestroy(match);
-    return hasFile ? true : fail("fontconfig knows no fonts");
+    return hasFile;
 }
 
 }  // namespace win::text

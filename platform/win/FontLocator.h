@@ -1,5 +1,7 @@
 // Finds the font file for a face name, weight and slant through fontconfig. The platform's dialog
-// face names ("MS Sans Serif", "MS Shell Dlg") ask for the system's sans-serif face.
+// face names ("MS Sans Serif", "MS Shell Dlg") ask for one pinned face, DejaVu Sans, so that the
+// dialogs' layout does not depend on the user's font preferences; the system's sans-serif face
+// stands in only where DejaVu Sans is not installed.
 #pragma once
 
 #include <string>
@@ -34,11 +36,18 @@ public:
     // font at all that could stand for it.
     bool Locate(const FontRequest& request, FontFile* out, std::string* error) const;
 
-    // The family fontconfig is asked for: the sans-serif alias for the platform's dialog faces.
+    // The family fontconfig is asked for first: the pinned face for the platform's dialog faces.
     static std::string FamilyFor(const std::string& face);
+    // The family asked for when the first one is not installed: sans-serif for the dialog faces,
+    // empty for the rest (fontconfig's own best match stands).
+    static std::string FallbackFamilyFor(const std::string& face);
 
 private:
     FontLocator() = default;
+    // fontconfig's match for `family`; false when it knows no font file at all. `exact` tells
+    // whether the match is of that family.
+    bool Match(const std::string& family, const FontRequest& request, FontFile* out,
+               bool* exact) const;
     void* m_config = nullptr;  // FcConfig*; null means the current system configuration
     bool m_owned = false;
     bool m_broken = false;

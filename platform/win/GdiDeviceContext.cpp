@@ -106,6 +106,7 @@ bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
     int originX = 0, originY = 0;
     gfx::IntRect bounds;
     bool writable = false;
+    int scale = 1;
     WindowDrawTarget window;
     if (dc.kind == DcKind::Memory) {
         GdiObject* bm = FindHeldObject(dc.bitmap);
@@ -118,9 +119,11 @@ bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
         surface = window.surface;
         originX = window.originX;
         originY = window.originY;
+        scale = std::max(1, window.scale);
         const gfx::IntRect visible{window.visible.left, window.visible.top, window.visible.right,
                                    window.visible.bottom};
-        bounds = visible.intersected(gfx::BoundsOf(*surface).translated(-originX, -originY));
+        const gfx::IntRect all{0, 0, surface->width() / scale, surface->height() / scale};
+        bounds = visible.intersected(all.translated(-originX, -originY));
         writable = true;
     } else if (access == Access::Draw) {
         // Drawing on the desktop or on another program's window is ignored.
@@ -132,17 +135,26 @@ bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
         bounds = gfx::BoundsOf(*surface);
     }
     if (access != Access::Read && dc.hasClip) bounds = bounds.intersected(dc.clip);
-    out->view = SubView(*surface, bounds.translated(originX, originY));
+    const gfx::IntRect inSurface = bounds.translated(originX, originY);
+    out->view = SubView(
+        *surface, scale == 1 ? inSurface
+                             : gfx::IntRect{inSurface.left * scale, inSurface.top * scale,
+                                            inSurface.right * scale, inSurface.bottom * scale});
     out->left = bounds.empty() ? 0 : bounds.left;
     out->top = bounds.empty() ? 0 : bounds.top;
     out->writable = writable;
+    out->scale = scale;
     return true;
 }
 
 void ReportDrawn(const DeviceContext& dc, const DrawTarget& target, const gfx::IntRect& written) {
     if (dc.kind != DcKind::Window || !target.writable || written.empty()) return;
-    MarkWindowDirty(dc.hwnd, RECT{written.left + target.left, written.top + target.top,
-                                  written.right + target.left, written.bottom + target.top});
+    // Scaled view pixels cover whole pixels of the window outward.
+    const int s = target.scale;
+    const int left = written.left / s, top = written.top / s;
+    const int right = (written.right + s - 1) / s, bottom = (written.bottom + s - 1) / s;
+    MarkWindowDirty(dc.hwnd, RECT{left + target.left, top + target.top, right + target.left,
+                                  bottom + target.top});
 }
 
 }  // namespace win::gdi
@@ -260,8 +272,8 @@ int GetClipBox(HDC hdc, RECT* rect) {
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;
     }
-    *rect = RECT{target.left, target.top, target.left + target.view.width(),
-                 target.top + target.view.height()};
+    const gfx::IntRect box = ContextBounds(target);
+    *rect = RECT{box.left, box.top, box.right, box.bottom};
     return SIMPLEREGION;
 }
 

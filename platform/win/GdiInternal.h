@@ -67,22 +67,28 @@ struct DeviceContext {
 
 // The pixels one operation may touch: `view` covers exactly the allowed part of the context
 // (its bitmap or the window's visible client area, and for drawing the clip region), and its
-// (0, 0) is the context's (left, top).
+// (0, 0) is the context's (left, top). A window shown at a device scale has `scale` view pixels
+// per pixel of the context in each direction.
 struct DrawTarget {
     gfx::Surface view;
     int left = 0, top = 0;
     bool writable = false;  // false for the desktop and for windows of other programs
+    int scale = 1;
 };
 
 // A device coordinate in view coordinates of a target whose (0, 0) is at device `origin`,
 // saturated so that no extreme coordinate overflows (such a coordinate lies outside any view).
-inline int ToView(int v, int origin) {
-    const std::int64_t r = std::int64_t(v) - origin;
+inline int ToView(int v, int origin, int scale = 1) {
+    const std::int64_t r = (std::int64_t(v) - origin) * scale;
     return r < INT32_MIN ? INT32_MIN : r > INT32_MAX ? INT32_MAX : int(r);
 }
 inline gfx::IntRect ToView(const gfx::IntRect& r, const DrawTarget& t) {
-    return {ToView(r.left, t.left), ToView(r.top, t.top), ToView(r.right, t.left),
-            ToView(r.bottom, t.top)};
+    return {ToView(r.left, t.left, t.scale), ToView(r.top, t.top, t.scale),
+            ToView(r.right, t.left, t.scale), ToView(r.bottom, t.top, t.scale)};
+}
+// The part of the context the view covers, in the context's coordinates.
+inline gfx::IntRect ContextBounds(const DrawTarget& t) {
+    return {t.left, t.top, t.left + t.view.width() / t.scale, t.top + t.view.height() / t.scale};
 }
 
 // Lookups answer nullptr for unknown or deleted handles and for objects of another kind.

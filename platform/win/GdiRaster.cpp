@@ -1,6 +1,7 @@
 // The raster operations between device contexts: blits, pattern fills and single pixels.
 #include "gfx/Blit.h"
 #include "platform/win/GdiInternal.h"
+#include "platform/win/GdiScaledBlit.h"
 #include "platform/win/WinGdi.h"
 
 using namespace win::gdi;
@@ -85,9 +86,16 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     if (!d.writable) return TRUE;
     DrawTarget s;
     if (!ResolveTarget(*src, Access::Read, &s)) return FALSE;
+    if (d.scale != s.scale) {
+        // A picture onto a scaled dialog, or a scaled dialog's pixels read back.
+        ReportDrawn(*dst, d, win::gdi::ScaledBlit(d, x, y, s, xSrc, ySrc, cx, cy, op));
+        return TRUE;
+    }
+    const int k = d.scale;
     const gfx::IntRect written =
-        gfx::Blit(d.view, ToView(x, d.left), ToView(y, d.top), s.view, ToView(xSrc, s.left),
-                  ToView(ySrc, s.top), cx, cy, op, gfx::BoundsOf(d.view));
+        gfx::Blit(d.view, ToView(x, d.left, k), ToView(y, d.top, k), s.view,
+                  ToView(xSrc, s.left, k), ToView(ySrc, s.top, k), ScaledLength(cx, k),
+                  ScaledLength(cy, k), op, gfx::BoundsOf(d.view));
     ReportDrawn(*dst, d, written);
     return TRUE;
 }
@@ -96,7 +104,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     DeviceContext* dc = FindDC(hdc);
     DrawTarget t;
     if (!dc || !ResolveTarget(*dc, Access::ReadClipped, &t)) return CLR_INVALID;
-    const int vx = ToView(x, t.left), vy = ToView(y, t.top);
+    const int vx = ToView(x, t.left, t.scale), vy = ToView(y, t.top, t.scale);
     if (!gfx::BoundsOf(t.view).contains(vx, vy)) return CLR_INVALID;
     return PixelToColor(t.view.PixelAt(vx, vy), t.view.format());
 }
@@ -105,9 +113,15 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = FindDC(hdc);
     DrawTarget t;
     if (!dc || !ResolveTarget(*dc, Access::Draw, &t) || !t.writable) return CLR_INVALID;
-    const int vx = ToView(x, t.left), vy = ToView(y, t.top);
+    const int vx = ToView(x, t.left, t.scale), vy = ToView(y, t.top, t.scale);
     if (!gfx::BoundsOf(t.view).contains(vx, vy)) return CLR_INVALID;
     const std::uint32_t value = ColorToPixel(*dc, color, t.view.format());
+    if (t.scale > 1) {
+        // One pixel of the window is a square of device pixels.
+        const gfx::IntRect block{vx, vy, vx + t.scale, vy + t.scale};
+        ReportDrawn(*dc, t, gfx::FillRect(t.view, block, value, gfx::BoundsOf(t.view)));
+        return PixelToColor(value, t.view.format());
+    }
     t.view.SetPixelAt(vx, vy, value);
     ReportDrawn(*dc, t, {vx, vy, vx + 1, vy + 1});
     return PixelToColor(value, t.view.format());

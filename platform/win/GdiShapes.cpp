@@ -20,15 +20,16 @@ BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, int ellipseWid
     const gfx::PixelFormat format = t.view.format();
     std::optional<gfx::Outline> outline;
     if (const GdiObject* pen = FindHeldObject(dc->pen); pen && pen->pen.style != PS_NULL)
-        outline =
-            gfx::Outline{std::max(pen->pen.width, 1), ColorToPixel(*dc, pen->pen.color, format)};
+        outline = gfx::Outline{std::max(pen->pen.width, 1) * t.scale,
+                               ColorToPixel(*dc, pen->pen.color, format)};
     std::optional<std::uint32_t> fill;
     if (const GdiObject* brush = FindHeldObject(dc->brush); brush && !brush->brush.hollow)
         fill = ColorToPixel(*dc, brush->brush.color, format);
     const gfx::IntRect rect{std::min(left, right), std::min(top, bottom), std::max(left, right),
                             std::max(top, bottom)};
-    const gfx::IntRect written = gfx::DrawRoundRect(
-        t.view, ToView(rect, t), ellipseWidth, ellipseHeight, outline, fill, gfx::BoundsOf(t.view));
+    const gfx::IntRect written =
+        gfx::DrawRoundRect(t.view, ToView(rect, t), ellipseWidth * t.scale, ellipseHeight * t.scale,
+                           outline, fill, gfx::BoundsOf(t.view));
     ReportDrawn(*dc, t, written);
     return TRUE;
 }

@@ -73,6 +73,8 @@ WPARAM ButtonState() {
     return wp;
 }
 
+int FloorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
 void PointerEvent(const backend::Event& ev) {
     InputState& s = State();
     WindowTable& table = WindowTable::Get();
@@ -80,7 +82,10 @@ void PointerEvent(const backend::Event& ev) {
     if (!top) return;
     Window* target = nullptr;
     if (s.capture) target = table.Find(s.capture);
-    if (!target) target = table.ChildAt(top, POINT{ev.x, ev.y});
+    // A scaled window's device pixels go back to the pixels the program works in.
+    const int scale = top->native ? top->native->scale : 1;
+    const POINT at{FloorDiv(ev.x, scale), FloorDiv(ev.y, scale)};
+    if (!target) target = table.ChildAt(top, at);
     if (!target || !AcceptsInput(target)) return;
 
     UINT message = WM_MOUSEMOVE;
@@ -104,7 +109,7 @@ void PointerEvent(const backend::Event& ev) {
     }
     int dx = 0, dy = 0;
     ClientOffset(target, &dx, &dy);
-    int x = ev.x - dx, y = ev.y - dy;
+    int x = at.x - dx, y = at.y - dy;
     SendMessage(target->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->handle),
                 MAKELPARAM(1 /* client area */, int(message)));
     MessageQueue::Get().Post(MSG{target->handle,
@@ -112,7 +117,7 @@ void PointerEvent(const backend::Event& ev) {
                                  ButtonState(),
                                  MAKELPARAM(x, y),
                                  GetTickCount(),
-                                 {ev.rootX, ev.rootY}},
+                                 {FloorDiv(ev.rootX, scale), FloorDiv(ev.rootY, scale)}},
                              0, ev.modifiers);
 }
 

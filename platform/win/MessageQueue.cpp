@@ -214,8 +214,12 @@ BOOL TranslateMessage(const MSG* msg) {
     if (q.lastKeyText == 0 || msg->hwnd != q.lastKeyMsg.hwnd || msg->wParam != q.lastKeyMsg.wParam)
         return FALSE;
     UINT charMessage = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    q.PostFront(
-        MSG{msg->hwnd, charMessage, WPARAM(q.lastKeyText), msg->lParam, msg->time, msg->pt});
+    WPARAM text = WPARAM(q.lastKeyText);
+    // Alt with another script's letter (a Cyrillic layout) names the key's Latin letter, which
+    // the virtual key carries, so that mnemonics work whatever the layout.
+    if (charMessage == WM_SYSCHAR && text > 0x7F && msg->wParam >= 'A' && msg->wParam <= 'Z')
+        text = msg->wParam - 'A' + 'a';
+    q.PostFront(MSG{msg->hwnd, charMessage, text, msg->lParam, msg->time, msg->pt});
     q.lastKeyText = 0;
     return TRUE;
 }

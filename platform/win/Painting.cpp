@@ -146,6 +146,7 @@ bool GetWindowDrawTarget(HWND hwnd, WindowDrawTarget* target) {
     target->originX = ox;
     target->originY = oy;
     target->visible = table.VisibleClientRect(w);
+    target->scale = native->native->scale;
     return true;
 }
 
@@ -156,8 +157,9 @@ void MarkWindowDirty(HWND hwnd, const RECT& clientRect) {
     int ox = 0, oy = 0;
     Window* native = table.NativeAncestor(w, &ox, &oy);
     if (!native || !native->native) return;
-    RECT r{clientRect.left + ox, clientRect.top + oy, clientRect.right + ox,
-           clientRect.bottom + oy};
+    const int s = native->native->scale;
+    RECT r{(clientRect.left + ox) * s, (clientRect.top + oy) * s, (clientRect.right + ox) * s,
+           (clientRect.bottom + oy) * s};
     if (!IsRectEmpty(&r)) AddDirty(*native->native, r);
 }
 

@@ -43,22 +43,20 @@ void WrapParagraph(FontFace& face, const MarkedText& paragraph, int width,
                    std::vector<MarkedText>* out) {
     const std::u32string& s = paragraph.text;
     MarkedText line;
-    int lineWidth = 0;
     std::size_t i = 0;
     while (i < s.size()) {
         std::size_t wordStart = i;
         while (wordStart < s.size() && IsBlank(s[wordStart])) ++wordStart;
         std::size_t wordEnd = wordStart;
         while (wordEnd < s.size() && !IsBlank(s[wordEnd])) ++wordEnd;
-        const int blanks = face.Measure(s.substr(i, wordStart - i));
-        const int word = face.Measure(s.substr(wordStart, wordEnd - wordStart));
-        if (!line.text.empty() && lineWidth + blanks + word > width) {
+        // The line is measured whole, as it is drawn and as DT_CALCRECT reports it: widths
+        // rounded piece by piece could add up to more and break a line that fits.
+        const std::u32string longer = line.text + s.substr(i, wordEnd - i);
+        if (!line.text.empty() && face.Measure(longer) > width) {
             out->push_back(std::move(line));
             line = Slice(paragraph, wordStart, wordEnd);
-            lineWidth = word;
         } else {
             Append(&line, paragraph, i, wordEnd);
-            lineWidth += blanks + word;
         }
         i = wordEnd;
     }

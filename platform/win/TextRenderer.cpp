@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gfx/Blit.h"
+#include "platform/win/FontCache.h"
 #include "platform/win/FontObject.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/TextBlender.h"
@@ -24,6 +25,16 @@ gfx::IntRect PinnedRect(std::int64_t left, std::int64_t top, std::int64_t right,
     return {Pin(left), Pin(top), Pin(right), Pin(bottom)};
 }
 
+// The face of `font` at `scale` times its size; null when it cannot be opened.
+std::shared_ptr<FontFace> ScaledFace(const FontObject& font, int scale) {
+    LOGFONT scaled = font.logFont;
+    scaled.lfHeight =
+        LONG(std::clamp<std::int64_t>(std::int64_t(scaled.lfHeight ? scaled.lfHeight : -11) * scale,
+                                      -FontFace::kMaxPixelSize, FontFace::kMaxPixelSize));
+    std::string error;
+    return FontCache::Instance().Find(scaled, &error);
+}
+
 }  // namespace
 
 bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptions& options) {
@@ -36,18 +47,25 @@ bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptio
     FontFace& face = *font.face;
     const FontMetrics& m = face.metrics();
     const gfx::PixelFormat format = target.view.format();
+    // On a scaled window the layout stays the font's own, in pixels of the window; the glyphs
+    // come from the same font at the scaled size, so that they are sharp at the device's size.
+    const std::int64_t k = target.scale;
+    std::shared_ptr<FontFace> scaledFace = k > 1 ? ScaledFace(font, int(k)) : nullptr;
+    FontFace& glyphs = scaledFace ? *scaledFace : face;
+    const FontMetrics& gm = glyphs.metrics();
 
     // Everything below works in view coordinates, pinned against overflow.
     const std::int64_t ox = target.left, oy = target.top;
     gfx::IntRect clip = gfx::BoundsOf(target.view);
     if (options.clip)
-        clip = clip.intersected(PinnedRect(options.clip->left - ox, options.clip->top - oy,
-                                           options.clip->right - ox, options.clip->bottom - oy));
+        clip = clip.intersected(
+            PinnedRect((options.clip->left - ox) * k, (options.clip->top - oy) * k,
+                       (options.clip->right - ox) * k, (options.clip->bottom - oy) * k));
     TextBlender blender(target.view, gdi::ColorToPixel(*dc, dc->textColor, format), clip);
     const std::uint32_t background = gdi::ColorToPixel(*dc, dc->bkColor, format);
     if (options.fill)
-        blender.Fill(PinnedRect(options.fill->left - ox, options.fill->top - oy,
-                                options.fill->right - ox, options.fill->bottom - oy),
+        blender.Fill(PinnedRect((options.fill->left - ox) * k, (options.fill->top - oy) * k,
+                                (options.fill->right - ox) * k, (options.fill->bottom - oy) * k),
                      background);
 
     const bool underlineAll = font.logFont.lfUnderline != 0;
@@ -56,35 +74,40 @@ bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptio
         const PlacedLine& line = lines[l];
         const std::u32string& s = line.chars.text;
         const int* dx = l == 0 ? options.dx : nullptr;
+        // Pen positions follow the true advances, rounded where each glyph starts.
         std::vector<std::int64_t> pen(s.size() + 1);
-        pen[0] = line.x - ox;
-        for (std::size_t i = 0; i < s.size(); ++i)
-            pen[i + 1] = pen[i] + (dx ? dx[i] : face.Advance(s[i]));
+        const std::int64_t start = (line.x - ox) * k;
+        std::int64_t advanced64 = 0;
+        pen[0] = start;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            advanced64 += dx ? std::int64_t(dx[i]) * 64 : face.Advance64(s[i]);
+            pen[i + 1] = start + ((advanced64 * k + 32) >> 6);
+        }
 
-        const std::int64_t top = line.y - oy;
-        const std::int64_t baseline = top + m.ascent;
+        const std::int64_t top = (line.y - oy) * k;
+        const std::int64_t baseline = top + gm.ascent;
         if (dc->bkMode == OPAQUE)
-            blender.Fill(PinnedRect(pen[0], top, pen[s.size()], top + m.height), background);
-        if (top >= clip.bottom || top + m.height + m.underlineThickness <= clip.top) continue;
-        const std::int64_t underlineTop = baseline + m.underlineOffset;
+            blender.Fill(PinnedRect(pen[0], top, pen[s.size()], top + m.height * k), background);
+        if (top >= clip.bottom || top + gm.height + gm.underlineThickness <= clip.top) continue;
+        const std::int64_t underlineTop = baseline + gm.underlineOffset;
         for (std::size_t i = 0; i < s.size(); ++i) {
             // Glyphs far outside the clip are not even looked up; the margin covers any
             // overhang of a glyph beyond its advance.
-            const std::int64_t margin = std::int64_t(m.maxCharWidth) + m.height;
+            const std::int64_t margin = std::int64_t(gm.maxCharWidth) + gm.height;
             if (pen[i] - margin > clip.right || pen[i] + margin < clip.left) continue;
-            blender.DrawGlyph(face.GlyphFor(s[i]), Pin(pen[i]), Pin(baseline));
+            blender.DrawGlyph(glyphs.GlyphFor(s[i]), Pin(pen[i]), Pin(baseline));
             if (line.chars.underlined[i] && !underlineAll)
                 blender.Fill(PinnedRect(pen[i], underlineTop, pen[i + 1],
-                                        underlineTop + m.underlineThickness),
+                                        underlineTop + gm.underlineThickness),
                              blender.textPixel());
         }
         if (underlineAll)
             blender.Fill(PinnedRect(pen[0], underlineTop, pen[s.size()],
-                                    underlineTop + m.underlineThickness),
+                                    underlineTop + gm.underlineThickness),
                          blender.textPixel());
         if (strikeOut)
-            blender.Fill(PinnedRect(pen[0], baseline - m.strikeoutOffset, pen[s.size()],
-                                    baseline - m.strikeoutOffset + m.strikeoutThickness),
+            blender.Fill(PinnedRect(pen[0], baseline - gm.strikeoutOffset, pen[s.size()],
+                                    baseline - gm.strikeoutOffset + gm.strikeoutThickness),
                          blender.textPixel());
     }
     gdi::ReportDrawn(*dc, target, blender.written());

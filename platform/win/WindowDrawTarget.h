@@ -11,6 +11,7 @@ struct WindowDrawTarget {
     gfx::Surface* surface = nullptr;  // pixels of the window's native ancestor, display format
     int originX = 0, originY = 0;     // where the window's client (0, 0) lies in that surface
     RECT visible{};                   // the visible client area, in client coordinates
+    int scale = 1;  // device pixels of the surface per pixel of the window (origin and visible)
 };
 
 // Implemented by the window manager. False for a window that has no pixels (unknown, hidden,

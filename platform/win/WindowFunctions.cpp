@@ -4,11 +4,13 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/win/Cursor.h"
+#include "platform/win/DeviceScale.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 #include "platform/win/WinFramework.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowIcon.h"
 #include "platform/win/WindowTable.h"
 
 using win::Window;
@@ -66,10 +68,15 @@ bool CreateNative(Window* w, Window* parent) {
                              w->rect.right >= be.ScreenWidth() &&
                              w->rect.bottom >= be.ScreenHeight();
     }
+    // Window managers show the program's icon on its frames and in their task lists.
+    if (!request.fullScreen && !request.foreignParent) request.icons = win::ProgramIconImages();
+    const int scale = win::DeviceScaleForNewWindow(w->windowClass, !parent || !parent->foreign);
+    win::ScaleWindowSpec(&request, scale);
     backend::NativeId id = be.CreateWindow(request);
     if (!id) return false;
     w->native = std::make_unique<win::NativeSurface>();
     w->native->id = id;
+    w->native->scale = scale;
     win::AttachNativeSurface(w);
     return true;
 }
@@ -418,9 +425,10 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
         if (w->visible && !(flags & SWP_NOREDRAW)) InvalidateInParent(w);
         w->rect = r;
         if (w->native) {
-            backend::Current().MoveWindow(w->native->id, r.left, r.top,
-                                          std::max<LONG>(1, win::Width(r)),
-                                          std::max<LONG>(1, win::Height(r)));
+            const int s = w->native->scale;
+            backend::Current().MoveWindow(w->native->id, r.left * s, r.top * s,
+                                          std::max<LONG>(1, win::Width(r)) * s,
+                                          std::max<LONG>(1, win::Height(r)) * s);
             if (resized) win::AttachNativeSurface(w);
         }
         if (w->visible && !(flags & SWP_NOREDRAW)) {

@@ -25,8 +25,9 @@ struct WindowClass {
 // A native window's pixels at display depth and the rectangles waiting to be presented.
 struct NativeSurface {
     backend::NativeId id = 0;
-    gfx::Surface pixels;  // wraps the backend buffer (32-bit) or is owned (8-bit display)
-    std::vector<RECT> dirty;
+    gfx::Surface pixels;      // wraps the backend buffer (32-bit) or is owned (8-bit display)
+    std::vector<RECT> dirty;  // device pixels
+    int scale = 1;            // device pixels per pixel: above 1 for dialogs on HiDPI desktops
 };
 
 struct Window {

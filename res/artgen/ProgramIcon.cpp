@@ -84,8 +84,7 @@ IconImage SaucerInTheSky(int side) {
     return icon;
 }
 
-IconImage CraftImage() {
-    constexpr int kSide = 32;
+IconImage CraftImage(int kSide) {
     RenderOptions options;
     options.samplesPerAxis = 8;
     options.outlinePixels = 0.6f;
@@ -112,7 +111,8 @@ IconImage CraftImage() {
 }  // namespace
 
 std::vector<IconImage> RenderProgramIcon() {
-    return {SaucerInTheSky(32), SaucerInTheSky(16), CraftImage()};
+    // The 48-pixel image is for window managers and docks, which show larger icons than 32.
+    return {SaucerInTheSky(32), SaucerInTheSky(16), CraftImage(32), CraftImage(48)};
 }
 
 }  // namespace artgen

@@ -1,5 +1,5 @@
-// The program icon's three images: a flat saucer against a night sky in 16 colours at 32 x 32
-// and 16 x 16, and the type 1 craft in 256 colours at 32 x 32.
+// The program icon's images: a flat saucer against a night sky in 16 colours at 32 x 32 and
+// 16 x 16, and the type 1 craft in 256 colours at 32 x 32 and 48 x 48.
 #pragma once
 
 #include <vector>

@@ -355,19 +355,21 @@ TEST(ResourceCatalogue, BlankCursorIsThirtyTwoSquareAndShowsNothing) {
     EXPECT_EQ(cursor.xorMask, std::vector<BYTE>(32 * 32, 0));
 }
 
-TEST(ResourceCatalogue, IconGroupHoldsThreeImagesOfTheRightSizesAndDepths) {
+TEST(ResourceCatalogue, IconGroupHoldsFourImagesOfTheRightSizesAndDepths) {
     const std::span<const BYTE> group = win::ResourceBytes(RT_GROUP_ICON_ID, 128);
     ASSERT_GE(group.size(), 6u);
     EXPECT_EQ(U16(group, 0), 0);
     EXPECT_EQ(U16(group, 2), 1);
-    ASSERT_EQ(U16(group, 4), 3);
-    ASSERT_GE(group.size(), 6u + 3 * 14);
+    ASSERT_EQ(U16(group, 4), 4);
+    ASSERT_GE(group.size(), 6u + 4 * 14);
     struct Expected {
         int side, colours, bits;
         bool someTransparent;
     };
-    const Expected expected[3] = {{32, 16, 4, false}, {16, 16, 4, false}, {32, 0, 8, true}};
-    for (int i = 0; i < 3; ++i) {
+    // The 48-pixel craft is for window managers, which show icons larger than 32 pixels.
+    const Expected expected[4] = {
+        {32, 16, 4, false}, {16, 16, 4, false}, {32, 0, 8, true}, {48, 0, 8, true}};
+    for (int i = 0; i < 4; ++i) {
         const std::size_t e = 6 + 14 * std::size_t(i);
         EXPECT_EQ(group[e], expected[i].side) << i;
         EXPECT_EQ(group[e + 1], expected[i].side) << i;

@@ -280,7 +280,13 @@ TEST_P(TextDraw, PrefixUnderlinesTheNextCharacterAndDoubleAmpersandIsLiteral) {
     ASSERT_GE(underlineRow, 0) << "no underline under the N";
     EXPECT_EQ(canvas.At(n.cx, underlineRow), kWhite) << "the underline ends with the N";
     const Box withPrefix = canvas.Changed();
-    EXPECT_LE(withPrefix.right, canvas.Extent("Number").cx);  // the '&' itself takes no space
+    // The '&' itself takes no space: the ink ends where that of the plain word does.
+    Canvas word(200, 40, kWhite);
+    SetBkMode(word.dc(), TRANSPARENT);
+    SetTextColor(word.dc(), kBlack);
+    DrawText(word.dc(), "Number", -1, &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(withPrefix.right, word.Changed().right);
+    EXPECT_LE(withPrefix.right, canvas.Extent("Number").cx + 1);  // at most a glyph's overhang
 
     canvas.Fill(kWhite);
     DrawText(canvas.dc(), "&Number", -1, &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/win/FontCache.h"
 #include "platform/win/FontLocator.h"
@@ -73,11 +74,14 @@ TEST(MulDiv, RoundsToNearestAndReportsDivisionByZero) {
         EXPECT_EQ(MulDiv(t.a, t.b, t.c), t.expected) << t.a << "*" << t.b << "/" << t.c;
 }
 
-TEST(FontLocator, DialogFacesAskForTheSansSerifAlias) {
-    EXPECT_EQ(win::text::FontLocator::FamilyFor("MS Sans Serif"), "sans-serif");
-    EXPECT_EQ(win::text::FontLocator::FamilyFor("ms shell dlg"), "sans-serif");
-    EXPECT_EQ(win::text::FontLocator::FamilyFor(""), "sans-serif");
-    EXPECT_EQ(win::text::FontLocator::FamilyFor("DejaVu Serif"), "DejaVu Serif");
+TEST(FontLocator, DialogFacesAskForThePinnedFaceThenTheSansSerifAlias) {
+    using win::text::FontLocator;
+    for (const char* face : {"MS Sans Serif", "ms shell dlg", ""}) {
+        EXPECT_EQ(FontLocator::FamilyFor(face), "DejaVu Sans") << face;
+        EXPECT_EQ(FontLocator::FallbackFamilyFor(face), "sans-serif") << face;
+    }
+    EXPECT_EQ(FontLocator::FamilyFor("DejaVu Serif"), "DejaVu Serif");
+    EXPECT_EQ(FontLocator::FallbackFamilyFor("DejaVu Serif"), "");
 }
 
 TEST(FontLocator, FindsAScalableFileForTheDialogFace) {
@@ -105,6 +109,44 @@ std::string EmptyFontConfig() {
            "<cachedir>" +
                ::testing::TempDir() + "/orvandel-fc-cache</cachedir></fontconfig>\n";
     return path;
+}
+
+// A fontconfig configuration over the given font folders whose sans-serif alias prefers
+// Liberation Sans, as a user's own preference may.
+std::string LiberationPreferringConfig(const std::string& name,
+                                       const std::vector<std::string>& folders) {
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>";
+    for (const std::string& folder : folders) out << "<dir>" << folder << "</dir>";
+    out << "<alias><family>sans-serif</family><prefer><family>Liberation Sans</family></prefer>"
+           "</alias><cachedir>"
+        << ::testing::TempDir() << "/orvandel-fc-cache</cachedir></fontconfig>\n";
+    return path;
+}
+
+TEST(FontLocator, ThePinnedFaceWinsOverAPreferenceAndIsReplacedOnlyWhenMissing) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu";
+    const std::string liberation = "/usr/share/fonts/truetype/liberation";
+    if (!std::ifstream(dejavu + "/DejaVuSans.ttf") ||
+        !std::ifstream(liberation + "/LiberationSans-Regular.ttf"))
+        GTEST_SKIP() << "DejaVu Sans or Liberation Sans is not installed";
+    win::text::FontFile file;
+    std::string error;
+
+    win::text::FontLocator both(
+        LiberationPreferringConfig("orvandel-both.conf", {dejavu, liberation}));
+    ASSERT_TRUE(both.Locate({"sans-serif", FW_NORMAL, false}, &file, &error)) << error;
+    EXPECT_NE(file.path.find("LiberationSans-Regular"), std::string::npos) << file.path;
+    ASSERT_TRUE(both.Locate({"MS Sans Serif", FW_NORMAL, false}, &file, &error)) << error;
+    EXPECT_NE(file.path.find("DejaVuSans.ttf"), std::string::npos) << file.path;
+    ASSERT_TRUE(both.Locate({"MS Sans Serif", FW_BOLD, false}, &file, &error)) << error;
+    EXPECT_NE(file.path.find("DejaVuSans-Bold"), std::string::npos) << file.path;
+
+    win::text::FontLocator without(
+        LiberationPreferringConfig("orvandel-liberation.conf", {liberation}));
+    ASSERT_TRUE(without.Locate({"MS Sans Serif", FW_NORMAL, false}, &file, &error)) << error;
+    EXPECT_NE(file.path.find("LiberationSans-Regular"), std::string::npos) << file.path;
 }
 
 TEST(FontLocator, ReportsAFontThatCannotBeFound) {

@@ -71,6 +71,23 @@ TEST(TextLayout, LinesEndAtNewlinesAndWordsBreakAtBlanks) {
     EXPECT_EQ(single.lines.size(), 1u);
 }
 
+TEST(TextLayout, TextLaidOutInTheWidthItMeasuredKeepsItsLines) {
+    // A message box sizes its text with DT_CALCRECT and draws it in that width: the same lines
+    // must come out, whatever the rounding of the pieces.
+    win::text::FontFace& face = DialogFace();
+    for (const std::u32string text : {U"Please enter an integer between 1 and 40.",
+                                      U"Please enter an integer.", U"Velkor Sports Model",
+                                      U"Number of UFOs: a few words more than one line can hold, "
+                                      U"wrapped at a width of two hundred pixels"}) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        const auto measured = LayOutText(face, text, {0, 0, 200, 1000}, DT_WORDBREAK | DT_CALCRECT);
+        const auto drawn = LayOutText(face, text, {0, 0, measured.width, 1000}, DT_WORDBREAK);
+        ASSERT_EQ(drawn.lines.size(), measured.lines.size());
+        for (std::size_t i = 0; i < drawn.lines.size(); ++i)
+            EXPECT_EQ(LineText(drawn, i), LineText(measured, i));
+    }
+}
+
 TEST(TextLayout, VerticalPlacementAppliesToSingleLinesOnly) {
     win::text::FontFace& face = DialogFace();
     const int h = face.metrics().height;

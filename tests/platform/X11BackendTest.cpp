@@ -172,6 +172,12 @@ TEST(X11KeyMap, KeysymsGiveThePlatformsKeysAndCharacters) {
         {0x20AC, 0, U'\u20AC'},      // EuroSign
         {0x010020AC, 0, U'\u20AC'},  // the Unicode keysym of the euro sign
         {0x01000416, 0, U'\u0416'},  // a Unicode keysym beyond Latin-1
+        {0x06C3, 0, U'\u0446'},      // Cyrillic_tse, on the W key of a Russian layout
+        {0x07E1, 0, U'\u03B1'},      // Greek_alpha
+        {0x01B5, 0, U'\u013E'},      // lcaron (Latin-2)
+        {0xFFB0, 0x60, U'0'},        // KP_0: VK_NUMPAD0
+        {0xFFAA, 0x6A, U'*'},        // KP_Multiply
+        {0xFF9F, VK_DELETE, 0},      // KP_Delete
         {0xFF0D, VK_RETURN, U'\r'},  // Return
         {0xFF8D, VK_RETURN, U'\r'},  // KP_Enter
         {0xFF1B, VK_ESCAPE, 0x1B},   // Escape
@@ -205,6 +211,30 @@ TEST(X11KeyMap, KeysymsGiveThePlatformsKeysAndCharacters) {
               backend::kModShift | backend::kModCtrl | backend::kModAlt);
     EXPECT_EQ(backend::x11::ModifiersFromState(2 | 16), 0u);
     EXPECT_EQ(backend::x11::ModifiersFromState(8), backend::kModAlt);
+}
+
+TEST(X11KeyMap, AnotherScriptsLetterTakesItsKeyFromTheFirstLatinGroup) {
+    struct Case {
+        std::vector<unsigned long> groups;  // unshifted keysym of the key in each group
+        unsigned long expected;
+    } cases[] = {
+        {{0x06C3, 0x0077}, 0x0077},          // ru,us: Cyrillic_tse, w -> w
+        {{0x06C3, 0x07F9, 0x0077}, 0x0077},  // ru,gr,us: the first Latin group counts
+        {{0x07F3, 0x0077}, 0x0077},          // gr,us: Greek_sigma, w -> w
+        {{0x0077, 0x06C3}, 0x0077},          // us,ru: the first group is Latin already
+        {{0x06C3}, 0x06C3},                  // ru alone: nothing to fall back to
+        {{0x06C3, 0x0031}, 0x06C3},          // only a digit in the other group: no letter
+        {{0x0026, 0x0031}, 0x0026},          // fr: ampersand is Latin, no fallback to 1
+        {{0x00E9, 0x0032}, 0x00E9},          // fr: eacute is a Latin letter
+        {{0xFF0D, 0xFF0D}, 0xFF0D},          // Return
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups[0]);
+        EXPECT_EQ(backend::x11::ShortcutKeysym(c.groups.data(), int(c.groups.size())), c.expected);
+    }
+    EXPECT_EQ(backend::x11::VirtualKeyFromKeysym(backend::x11::ShortcutKeysym(
+                  std::vector<unsigned long>{0x06C3, 0x0077}.data(), 2)),
+              unsigned('W'));
 }
 
 // --- Presenting ------------------------------------------------------------------------------

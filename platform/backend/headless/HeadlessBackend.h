@@ -74,6 +74,9 @@ public:
     bool CaptureScreen(int x, int y, int width, int height, std::uint32_t* out) override;
     bool CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) override;
     std::uint32_t TickCount() override;
+    std::string DesktopResources() override { return desktopResources; }
+
+    std::string desktopResources;  // what DesktopResources answers
 
 private:
     struct Pending {

@@ -240,6 +240,7 @@ NativeId X11Backend::CreateWindow(const WindowSpec& request) {
         SetTopLevelProperties(m_display, window->id, m_atoms, Window(request.transientFor));
         SetSizeHints(m_display, window->id, x, y, width, height, request.fixedSize);
         if (request.fixedSize) SetFixedFrameHints(m_display, window->id, m_atoms);
+        SetWindowIcon(m_display, window->id, m_atoms, request.icons);
     }
     if (window->foreignParent == None) {
         SetWindowTitle(m_display, window->id, m_atoms, request.title);
@@ -727,5 +728,11 @@ bool X11Backend::CaptureWindow(NativeId id, int width, int height, std::uint32_t
 }
 
 std::uint32_t X11Backend::TickCount() { return static_cast<std::uint32_t>(MonotonicMs()); }
+
+std::string X11Backend::DesktopResources() {
+    // The root window's RESOURCE_MANAGER as Xlib read it when the connection opened.
+    const char* resources = m_lost ? nullptr : XResourceManagerString(m_display);
+    return resources != nullptr ? resources : "";
+}
 
 }  // namespace backend::x11

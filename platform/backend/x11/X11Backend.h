@@ -49,6 +49,7 @@ public:
     bool CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) override;
 
     std::uint32_t TickCount() override;
+    std::string DesktopResources() override;
 
 private:
     struct NativeWindow {

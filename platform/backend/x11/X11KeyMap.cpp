@@ -3,6 +3,8 @@
 // below the window layer and must not depend on it.
 #include "platform/backend/x11/X11KeyMap.h"
 
+#include <xkbcommon/xkbcommon.h>
+
 #include "platform/backend/Backend.h"
 #include "platform/backend/x11/X11Headers.h"
 
@@ -130,48 +132,38 @@ unsigned VirtualKeyFromKeysym(unsigned long keysym) {
 }
 
 char32_t CharacterFromKeysym(unsigned long keysym) {
-    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) {
-        return char32_t(keysym);  // Latin-1 keysyms are their own code points.
-    }
-    if (keysym >= 0x01000100 && keysym <= 0x0110FFFF) {
-        return char32_t(keysym - 0x01000000);  // Unicode keysyms carry the code point.
-    }
-    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) {
-        return char32_t('0' + (keysym - XK_KP_0));
-    }
     switch (keysym) {
-        case XK_BackSpace:
-            return U'\b';
-        case XK_Tab:
+        case XK_Delete:
+        case XK_KP_Delete:
+            return 0;  // the platform's Delete key types no character
         case XK_ISO_Left_Tab:
-        case XK_KP_Tab:
-            return U'\t';
-        case XK_Return:
-        case XK_KP_Enter:
-            return U'\r';
-        case XK_Escape:
-            return char32_t(0x1B);
-        case XK_KP_Space:
-            return U' ';
-        case XK_KP_Multiply:
-            return U'*';
-        case XK_KP_Add:
-            return U'+';
-        case XK_KP_Separator:
-            return U',';
-        case XK_KP_Subtract:
-            return U'-';
-        case XK_KP_Decimal:
-            return U'.';
-        case XK_KP_Divide:
-            return U'/';
-        case XK_KP_Equal:
-            return U'=';
-        case XK_EuroSign:
-            return U'\u20AC';  // the one legacy keysym common on Latin layouts
+            return U'\t';  // the shifted Tab of some layouts
         default:
-            return 0;
+            return keysym > 0xFFFFFFFFul ? 0 : char32_t(xkb_keysym_to_utf32(xkb_keysym_t(keysym)));
     }
+}
+
+namespace {
+
+bool IsLatinLetter(unsigned long keysym) {
+    return (keysym >= XK_a && keysym <= XK_z) || (keysym >= XK_A && keysym <= XK_Z);
+}
+
+// A letter of a script other than Latin: Greek and everything after it, except the punctuation
+// and symbol blocks.
+bool IsOtherScript(unsigned long keysym) {
+    const char32_t c = CharacterFromKeysym(keysym);
+    return c >= 0x370 && !(c >= 0x2000 && c < 0x2C00);
+}
+
+}  // namespace
+
+unsigned long ShortcutKeysym(const unsigned long* groups, int count) {
+    if (count <= 0 || groups == nullptr) return NoSymbol;
+    if (!IsOtherScript(groups[0])) return groups[0];
+    for (int g = 1; g < count; ++g)
+        if (IsLatinLetter(groups[g])) return groups[g];
+    return groups[0];
 }
 
 unsigned ModifiersFromState(unsigned state) {

@@ -9,9 +9,16 @@ namespace backend::x11 {
 // the platform for the rest; 0 when there is none.
 unsigned VirtualKeyFromKeysym(unsigned long keysym);
 
-// The character a keysym types (Latin-1, Unicode keysyms, keypad, and the control characters
-// of Backspace, Tab, Enter and Escape); 0 when it types none.
+// The character a keysym types (through libxkbcommon: every keysym that stands for a character,
+// the keypad, and the control characters of Backspace, Tab, Enter and Escape); 0 when it types
+// none. Delete types nothing, as on the platform.
 char32_t CharacterFromKeysym(unsigned long keysym);
+
+// The keysym a key's virtual key comes from. `groups` holds the key's unshifted keysym in each
+// group of the keyboard, the first group first. When the first group's keysym is a letter of
+// another script (a Cyrillic or Greek layout), the first group with a Latin letter on that key
+// names it, so that shortcuts and mnemonics keep working; otherwise the first group's keysym.
+unsigned long ShortcutKeysym(const unsigned long* groups, int count);
 
 // True for the keypad keysyms, whose meaning depends on Num Lock.
 bool IsKeypadKeysym(unsigned long keysym);

@@ -13,6 +13,21 @@ constexpr unsigned kVkShift = 0x10;
 constexpr unsigned kVkControl = 0x11;
 constexpr unsigned kVkMenu = 0x12;
 
+// The key's unshifted keysym for its virtual key, looked up in every group of the layout.
+KeySym BaseKeysym(XKeyEvent* event) {
+    constexpr int kMaxGroups = 4;  // XkbNumKbdGroups
+    unsigned long groups[kMaxGroups] = {};
+    int count = 0;
+    const KeyCode code = KeyCode(event->keycode);
+    for (int g = 0; g < kMaxGroups; ++g) {
+        const KeySym keysym = XkbKeycodeToKeysym(event->display, code, g, 0);
+        if (keysym == NoSymbol && g > 0) break;
+        groups[count++] = keysym;
+    }
+    if (count == 0 || groups[0] == NoSymbol) return XLookupKeysym(event, 0);
+    return ShortcutKeysym(groups, count);
+}
+
 }  // namespace
 
 KeyTranslation TranslateKey(XKeyEvent* event) {
@@ -24,7 +39,7 @@ KeyTranslation TranslateKey(XKeyEvent* event) {
     KeySym typed = NoSymbol;
     char bytes[8];
     XLookupString(event, bytes, sizeof bytes, &typed, nullptr);
-    KeySym base = XLookupKeysym(event, 0);
+    KeySym base = BaseKeysym(event);
     if (base == NoSymbol || IsKeypadKeysym(base)) {
         base = typed;  // keypad keys name digits or movement depending on Num Lock
     }
@@ -54,9 +69,10 @@ KeyTranslation TranslateKey(XKeyEvent* event) {
 
     if (press) {
         char32_t ch = CharacterFromKeysym(typed);
-        if ((result.modifiers & kModCtrl) &&
-            ((ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z'))) {
-            ch = ch & 0x1F;  // Ctrl+letter types the control character, as on the platform
+        if ((result.modifiers & kModCtrl) && result.vk >= 'A' && result.vk <= 'Z' && ch != 0) {
+            // Ctrl+letter types the control character of the letter's key, as on the platform,
+            // also where the layout puts another script's letter on it.
+            ch = char32_t(result.vk & 0x1F);
         }
         result.text = ch;
     }

@@ -17,6 +17,7 @@ void WindowAtoms::Load(Display* display) {
         const_cast<char*>("_NET_WM_WINDOW_TYPE_DIALOG"),
         const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL"),
         const_cast<char*>("_MOTIF_WM_HINTS"),
+        const_cast<char*>("_NET_WM_ICON"),
     };
     Atom atoms[std::size(names)] = {};
     XInternAtoms(display, names, int(std::size(names)), False, atoms);
@@ -28,6 +29,7 @@ void WindowAtoms::Load(Display* display) {
     netWmWindowTypeDialog = atoms[5];
     netWmWindowTypeNormal = atoms[6];
     motifWmHints = atoms[7];
+    netWmIcon = atoms[8];
 }
 
 std::u32string DecodeUtf8(const std::string& text) {
@@ -152,6 +154,24 @@ void SetTopLevelProperties(Display* display, Window window, const WindowAtoms& a
     const Atom type = owner != None ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
     XChangeProperty(display, window, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
+}
+
+void SetWindowIcon(Display* display, Window window, const WindowAtoms& atoms,
+                   const std::vector<IconImage>& images) {
+    // Width, height, then the pixels as ARGB, for each image. Format 32 data travels as longs.
+    std::vector<long> cardinals;
+    for (const IconImage& image : images) {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.argb.size() != std::size_t(image.width) * std::size_t(image.height))
+            continue;
+        cardinals.push_back(image.width);
+        cardinals.push_back(image.height);
+        for (std::uint32_t pixel : image.argb) cardinals.push_back(long(pixel));
+    }
+    if (cardinals.empty()) return;
+    XChangeProperty(display, window, atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(cardinals.data()),
+                    int(cardinals.size()));
 }
 
 }  // namespace backend::x11

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/x11/X11Headers.h"
@@ -19,6 +20,7 @@ struct WindowAtoms {
     Atom netWmWindowTypeDialog = None;
     Atom netWmWindowTypeNormal = None;
     Atom motifWmHints = None;
+    Atom netWmIcon = None;
 
     void Load(Display* display);
 };
@@ -39,6 +41,11 @@ void SetFixedFrameHints(Display* display, Window window, const WindowAtoms& atom
 // The close box protocol, the class hint, and the owner with the dialog type when `owner` is
 // set (the normal type otherwise).
 void SetTopLevelProperties(Display* display, Window window, const WindowAtoms& atoms, Window owner);
+
+// _NET_WM_ICON: the icon's images for the window manager's title bar and task list. Nothing
+// when there are none.
+void SetWindowIcon(Display* display, Window window, const WindowAtoms& atoms,
+                   const std::vector<IconImage>& images);
 
 // Decodes UTF-8 into code points, invalid sequences as U+FFFD. Exposed for its tests.
 std::u32string DecodeUtf8(const std::string& text);
