@@ -13,8 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/backend/StopSignals.h"
 #include "platform/backend/x11/X11ErrorTrap.h"
 #include "platform/backend/x11/X11Headers.h"
+#include "platform/backend/x11/X11HostScreenshot.h"
 #include "platform/backend/x11/X11ImageReader.h"
 #include "platform/backend/x11/X11KeyMap.h"
 #include "platform/backend/x11/X11Keyboard.h"
@@ -483,8 +485,10 @@ bool X11Backend::WaitForInput(long long deadline) {
             }
             timeout = int(std::min<long long>(left, 1 << 30));
         }
-        pollfd descriptor{ConnectionNumber(m_display), POLLIN, 0};
-        const int ready = poll(&descriptor, 1, timeout);
+        // A stop signal wakes the wait through its pipe; no descriptor there is ignored.
+        pollfd descriptors[2] = {{ConnectionNumber(m_display), POLLIN, 0},
+                                 {StopSignalDescriptor(), POLLIN, 0}};
+        const int ready = poll(descriptors, 2, timeout);
         if (ready > 0) {
             return true;
         }
@@ -497,6 +501,11 @@ bool X11Backend::WaitForInput(long long deadline) {
 bool X11Backend::NextEvent(Event* event, int timeoutMs) {
     const long long deadline = timeoutMs < 0 ? -1 : MonotonicMs() + timeoutMs;
     for (;;) {
+        if (TakeStopRequest()) {
+            *event = Event{};
+            event->type = EventType::StopRequested;
+            return true;
+        }
         if (!m_lost) {
             // Events Xlib already holds first; only then read, and only from a live connection,
             // because reading a closed one ends in Xlib's fatal I/O error.
@@ -594,6 +603,21 @@ bool X11Backend::Translate(XEvent& xevent, Event* event) {
         }
         case DestroyNotify:
             return TranslateDestroy(xevent.xdestroywindow, event);
+        case ConfigureNotify: {
+            // A parent of ours changed size (a host, a preview's window). Only the newest of a
+            // burst counts: a window being dragged larger reports every step.
+            const Window changed = xevent.xconfigure.window;
+            if (xevent.xconfigure.event != changed ||
+                m_watchedParents.find(changed) == m_watchedParents.end()) {
+                return false;
+            }
+            while (XCheckTypedWindowEvent(m_display, changed, ConfigureNotify, &xevent)) {
+            }
+            event->type = EventType::Resized;
+            event->window = changed;
+            event->rect = {0, 0, xevent.xconfigure.width, xevent.xconfigure.height};
+            return true;
+        }
         case MapNotify: {
             NativeWindow* window = Find(xevent.xmap.window);
             if (window != nullptr && xevent.xmap.event == xevent.xmap.window) {
@@ -745,5 +769,30 @@ bool X11Backend::CaptureWindow(NativeId id, int width, int height, std::uint32_t
 }
 
 std::uint32_t X11Backend::TickCount() { return static_cast<std::uint32_t>(MonotonicMs()); }
+
+NativeId X11Backend::RootWindowId() { return m_lost ? 0 : NativeId(m_root); }
+
+bool X11Backend::CaptureHostScreenshot(NativeId id, int width, int height, std::uint32_t* out) {
+    if (m_lost || id == 0 || id > 0xFFFFFFFFu) {
+        return false;
+    }
+    const Pixmap picture = ReadScreenshotProperty(m_display, Window(id));
+    if (picture == None) {
+        return false;
+    }
+    Window root = None;
+    int x = 0, y = 0;
+    unsigned pictureWidth = 0, pictureHeight = 0, border = 0, depth = 0;
+    {
+        ErrorTrap trap(m_display);
+        const Status status = XGetGeometry(m_display, picture, &root, &x, &y, &pictureWidth,
+                                           &pictureHeight, &border, &depth);
+        if (trap.Sync() != 0 || status == 0) {
+            return false;  // the host freed it meanwhile
+        }
+    }
+    return CaptureDrawable(picture, 0, 0, width, height,
+                           {0, 0, int(pictureWidth), int(pictureHeight)}, out);
+}
 
 }  // namespace backend::x11

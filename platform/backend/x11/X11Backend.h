@@ -49,6 +49,9 @@ public:
 
     std::uint32_t TickCount() override;
 
+    NativeId RootWindowId() override;
+    bool CaptureHostScreenshot(NativeId id, int width, int height, std::uint32_t* out) override;
+
 private:
     struct NativeWindow {
         Window id = None;
