@@ -4,6 +4,7 @@
 
 #include "platform/afx/CDataExchange.h"
 #include "platform/afx/CPaintDC.h"
+#include "platform/afx/CWinApp.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ constexpr UINT kStillType2 = 140;
 constexpr UINT kStillType1 = 142;
 constexpr UINT kStillType3 = 143;
 constexpr UINT kStillType4 = 150;
-
-// The framework's standard about command, which the application object handles.
-constexpr UINT kAppAboutCommand = 0xE140;
 
 }  // namespace
 
@@ -130,7 +128,7 @@ void CSettingsDlg::OnStarfield() { EnableStarControls(TRUE); }
 
 void CSettingsDlg::OnAbout() {
     // Posted, so that the about box opens from the dialog's own loop once this click is done.
-    PostMessage(WM_COMMAND, kAppAboutCommand, 0);
+    PostMessage(WM_COMMAND, ID_APP_ABOUT, 0);
 }
 
 void CSettingsDlg::OnDestroy() {
