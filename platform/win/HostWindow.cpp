@@ -144,9 +144,15 @@ bool HandleHostEvent(const backend::Event& ev) {
 }  // namespace win
 
 BOOL SetHostWindow(HWND host) {
+    if (!host) {
+        win::State().host = nullptr;
+        return TRUE;
+    }
     win::Window* w = win::WindowTable::Get().AdoptForeign(host);
     if (!w || !w->foreign || host == win::WindowTable::Get().Desktop()) return FALSE;
-    win::BecomeHost(host, win::Width(w->rect), win::Height(w->rect));
+    RECT client{};
+    if (!GetClientRect(host, &client)) return FALSE;  // asks the display for its size now
+    win::BecomeHost(host, client.right, client.bottom);
     return TRUE;
 }
 

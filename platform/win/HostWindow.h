@@ -14,7 +14,7 @@
 #include "platform/win/WinTypes.h"
 
 // Makes the native window `host` (an X window id, as the command line names it) the host. FALSE
-// when it names no window.
+// when it names no window. Null ends hack mode for windows created afterwards.
 BOOL SetHostWindow(HWND host);
 
 // The screen's root window, as a host for "the whole screen"; null when there is none.

@@ -1,6 +1,7 @@
 // X11 backend: Backend over Xlib with MIT-SHM. One connection, one screen, the default visual
-// (true colour, 0x00RRGGBB in 32-bit pixels). Events are waited for with poll() on the
-// connection, so timeouts hold and a closed connection is noticed without Xlib failing.
+// (any true colour; the program's 0x00RRGGBB pixels are converted to it when they differ). Events
+// are waited for with poll() on the connection, so timeouts hold and a closed connection is noticed
+// without Xlib failing.
 #include "platform/backend/x11/X11Backend.h"
 
 #include <poll.h>
@@ -41,10 +42,10 @@ long long MonotonicMs() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
+// Any true-colour visual: 16, 24 and 30 bits, presented through its channel masks.
 bool IsSupportedVisual(const Visual* visual, int depth) {
-    return visual->c_class == TrueColor && (depth == 24 || depth == 32) &&
-           visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-           visual->blue_mask == 0xFF;
+    return visual->c_class == TrueColor && depth >= 15 && visual->red_mask != 0 &&
+           visual->green_mask != 0 && visual->blue_mask != 0;
 }
 
 int BitsPerPixelOfDepth(Display* display, int depth) {
@@ -114,8 +115,10 @@ bool X11Backend::Initialise(bool allowSharedMemory, std::string* error) {
     m_visual = DefaultVisual(m_display, m_screen);
     m_depth = DefaultDepth(m_display, m_screen);
     m_colormap = DefaultColormap(m_display, m_screen);
-    if (!IsSupportedVisual(m_visual, m_depth) || BitsPerPixelOfDepth(m_display, m_depth) != 32) {
-        *error = "the X display's default visual is not 24/32-bit true colour (depth " +
+    const int bitsPerPixel = BitsPerPixelOfDepth(m_display, m_depth);
+    if (!IsSupportedVisual(m_visual, m_depth) ||
+        (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
+        *error = "the X display's default visual is not true colour of 15 bits or more (depth " +
                  std::to_string(m_depth) + ")";
         return false;
     }
@@ -248,7 +251,9 @@ NativeId X11Backend::CreateWindow(const WindowSpec& request) {
         if (request.fixedSize) SetFixedFrameHints(m_display, window->id, m_atoms);
     }
     if (window->foreignParent == None) {
-        SetWindowTitle(m_display, window->id, m_atoms, request.title);
+        SetProgramProperties(m_display, window->id, m_atoms);
+        SetWindowTitle(m_display, window->id, m_atoms,
+                       request.title.empty() ? kUntitledWindowName : request.title);
     }
     if (request.blankCursor) {
         XDefineCursor(m_display, window->id, m_blankCursor);
