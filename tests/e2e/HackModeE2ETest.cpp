@@ -282,9 +282,11 @@ protected:
             m_uid = geteuid();
             m_gid = getegid();
         }
-        server = std::make_unique<testsupport::XvfbServer>(800, 600, 24);
+        server = std::make_unique<testsupport::XvfbServer>(ScreenWidth(), ScreenHeight(), 24);
         ASSERT_TRUE(server->running()) << server->error();
     }
+    virtual int ScreenWidth() const { return 800; }
+    virtual int ScreenHeight() const { return 600; }
     void TearDown() override {
         if (m_daemon > 0) {
             Command({"xscreensaver-command", "-exit"});
@@ -422,6 +424,75 @@ TEST_F(DaemonE2E, DesktopOptionShowsThePictureTheDaemonHandsOver) {
     const int desktop = CountIn(shot, 0, 0, 800, 600, isDesktop);
     EXPECT_GT(desktop, 800 * 600 * 7 / 10) << "the desktop picture, not the daemon's black";
     EXPECT_LT(desktop, 800 * 600) << "with craft over it";
+}
+
+// The process whose command line contains `text`, or 0.
+pid_t FindProcess(const std::string& text) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string command = ReadFile(entry.path() / "cmdline");
+        for (char& c : command)
+            if (c == '\0') c = ' ';
+        if (command.find(text) != std::string::npos && Running(std::stoi(name)))
+            return pid_t(std::stoi(name));
+    }
+    return 0;
+}
+
+// The settings app's window is larger than the daemon tests' screen.
+class SettingsAppE2E : public DaemonE2E {
+protected:
+    int ScreenWidth() const override { return 1400; }
+    int ScreenHeight() const override { return 900; }
+};
+
+TEST_F(SettingsAppE2E, ItsPreviewPaneShowsItInsideThePane) {
+    if (!testsupport::ProgramAvailable("xscreensaver-settings"))
+        GTEST_SKIP() << "xscreensaver-settings is not installed";
+    DaemonHome& home = Home("--root --count 6 --craft 1234");
+    StartDaemon(home);
+    const pid_t settings = Spawn(AsUser(home, {"xscreensaver-settings"}), server->display());
+    // It runs the selected hack's line with --window-id appended, for its preview pane.
+    pid_t preview = 0;
+    std::string pane;
+    const std::regex withId(home.binary() + " --root [^\n]*--window-id (0x[0-9A-Fa-f]+)");
+    for (long long end = testsupport::MonotonicMs() + 15000;
+         !preview && testsupport::MonotonicMs() < end;) {
+        usleep(200 * 1000);
+        if (pid_t found = FindProcess(home.binary() + " --root")) {
+            std::string command = ReadFile("/proc/" + std::to_string(found) + "/cmdline");
+            for (char& c : command)
+                if (c == '\0') c = ' ';
+            std::smatch match;
+            if (std::regex_search(command, match, withId)) {
+                preview = found;
+                pane = match[1];
+            }
+        }
+    }
+    ASSERT_NE(preview, 0) << "the settings app started no preview";
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(Geometry(server->display(), pane, &x, &y, &w, &h));
+    Image shot;
+    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+        usleep(200 * 1000);
+        shot = Capture(server->display());
+        if (CountIn(shot, x, y, w, h, IsBlack) > w * h / 2) break;
+    }
+    Save(shot, "xscreensaver-settings");
+    EXPECT_GT(CountIn(shot, x, y, w, h, IsBlack), w * h / 2)
+        << "the pane shows the black sky: " << pane << " " << w << "x" << h << "+" << x << "+" << y;
+    EXPECT_GT(CountIn(shot, x, y, w, h, IsLit), 500) << "with craft";
+    // The rest of the settings app is still there, uncovered: mostly light.
+    auto isLight = [](std::uint32_t p) { return ((p >> 8) & 0xFF) > 0xC0; };
+    EXPECT_GT(CountIn(shot, 0, 0, 1400, 900, isLight), 1400 * 900 / 4);
+    kill(settings, SIGTERM);
+    if (pid_t app = FindProcess("xscreensaver-settings")) kill(app, SIGTERM);
+    const long long closed = testsupport::MonotonicMs();
+    while (Running(preview) && testsupport::MonotonicMs() - closed < 3000) usleep(20 * 1000);
+    EXPECT_FALSE(Running(preview)) << "the preview outlived its pane";
+    testsupport::WaitForExit(settings, 2000);
 }
 
 // --- Started by an idle timer ------------------------------------------------------------------
