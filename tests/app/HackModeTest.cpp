@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -160,6 +161,32 @@ TEST_F(HackMode, FpsShowsTheFrameRateInTheBottomLeftCorner) {
         }
     EXPECT_GT(yellow, 20) << "the figures are drawn";
     EXPECT_EQ(elsewhere, 0) << "only the corner changes on an empty starfield";
+}
+
+TEST_F(HackMode, PreviewTakesAHexParentAndFollowsItsSize) {
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%llx", static_cast<unsigned long long>(m_host));
+    ASSERT_TRUE(Start({"/p", hex}));
+    CSaverWnd* first = Scene();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->GetParent(), nullptr) << "the preview's scene";
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), 800) << "the screen stays the screen";
+    screen.backend().ResizeForeignWindow(m_host, 200, 150);
+    EXPECT_TRUE(test_support::RunFor(50));
+    CSaverWnd* rebuilt = Scene();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt->GetParent(), nullptr);
+    CRect rect;
+    rebuilt->GetClientRect(&rect);
+    EXPECT_EQ(rect.Width(), 200);
+    EXPECT_EQ(rect.Height(), 150);
+    ASSERT_EQ(rebuilt->m_sprites.GetSize(), 1);
+    // The preview's one craft started in the middle of the new size and moves by (2, 1).
+    const CPoint pos = rebuilt->m_sprites.GetSprite(0)->m_ptPos;
+    const int ticks = pos.y - (75 - 10);
+    EXPECT_GE(ticks, 0);
+    EXPECT_LT(ticks, 10);
+    EXPECT_EQ(pos.x, 100 - 15 + 2 * ticks);
 }
 
 TEST_F(HackMode, AWindowIdThatNamesNoWindowFailsWithOneLine) {

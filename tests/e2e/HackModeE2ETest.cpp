@@ -203,10 +203,13 @@ TEST(HackModeE2E, OwnWindowIsAnOrdinaryWindowThatItsCloseBoxEnds) {
             break;
         usleep(50 * 1000);
     }
+    // A window mapped at once after openbox names its check window was at times left unmapped.
+    usleep(500 * 1000);
     testsupport::TemporaryStore store;
     testsupport::ProgramRun hack(server.display(), store.path(), {"-window", "-count", "4"});
     const std::string id = testsupport::FindWindowByTitle(server.display(), "Orvandel", 5000);
-    ASSERT_FALSE(id.empty()) << "no window titled Orvandel";
+    ASSERT_FALSE(id.empty()) << "no window titled Orvandel: running " << (hack.WaitForExit(0) < 0)
+                             << RunCommand({"xwininfo", "-root", "-tree"}, server.display()).output;
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(Geometry(server.display(), id, &x, &y, &w, &h));
     EXPECT_EQ(w, 1280);
