@@ -8,8 +8,10 @@
 
 #include "saver/SaverWnd.h"
 
+// The build passes the project's version (a test checks what --version prints); builds of the
+// code for other purposes, such as the fuzzer's, need not.
 #ifndef ORVANDEL_VERSION
-#error "ORVANDEL_VERSION must name the project's version"
+#define ORVANDEL_VERSION "(unversioned build)"
 #endif
 
 namespace {
