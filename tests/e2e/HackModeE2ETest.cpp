@@ -402,7 +402,8 @@ TEST_F(DaemonE2E, RunsTheRootHackLineInsideItsWindowUntilDeactivated) {
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
         if (line.find(pid) == std::string::npos) continue;
-        for (const char* bad : {"exited with status", "crashed", "signal", "terminated"})
+        // As in "child pid N (...) exited abnormally with status 1", or ended by a signal.
+        for (const char* bad : {"exited", "abnormal", "crash", "signal", "terminated", "died"})
             EXPECT_EQ(line.find(bad), std::string::npos) << line;
     }
 }
