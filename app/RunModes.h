@@ -1,13 +1,22 @@
-// The two saver modes: each creates its window, makes it the main window and answers TRUE, so
-// the message loop runs; FALSE ends the program without a window.
+// The saver runs: the preview inside another program's window, the full-screen saver, and hack
+// mode inside a host's window. Each creates its scene window, makes it the main window and
+// answers TRUE, so the message loop runs; FALSE ends the program without a window.
 #pragma once
 
 #include "platform/afx/CWinApp.h"
+#include "platform/afx/CWnd.h"
 
-// The handle of the preview's parent window from its command-line text, by the C runtime's atol
-// rules (leading white space, one optional sign, decimal digits); 0 when there are no digits.
-// Out-of-range numbers saturate instead of overflowing.
-long ParsePreviewHandle(const char* text);
+struct HackCommand;
 
+// Creates the preview's scene window as a child filling `parent` and makes it the main window.
+BOOL CreatePreviewWindow(CWinApp& app, CWnd* parent);
+// Creates the full-screen saver window and makes it the main window.
+BOOL CreateFullScreenWindow(CWinApp& app);
+
+// The preview run: the parent named by its command-line text must exist.
 BOOL StartPreview(CWinApp& app, const char* parentHandleText);
 BOOL StartFullScreen(CWinApp& app);
+
+// Hack mode: applies the command's overrides, takes its host and creates the scene in it. When
+// the host cannot be had, one line goes to standard error and the program exits with status 1.
+BOOL StartHackMode(CWinApp& app, const HackCommand& command);

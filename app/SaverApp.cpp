@@ -1,10 +1,14 @@
-// The application object: start-up, the choice of run mode, and the settings run.
+// The application object: start-up, the choice of run mode, the settings run and the about box.
 #include "app/SaverApp.h"
 
-#include "app/ModeWindows.h"
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/CommandLine.h"
 #include "app/RunModes.h"
-#include "app/SettingsValues.h"
+#include "app/Settings.h"
 #include "platform/afx/CString.h"
+#include "ui/AboutDlg.h"
 
 BEGIN_MESSAGE_MAP(CSaverApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
@@ -29,6 +33,8 @@ BOOL CSaverApp::InitInstance() {
 
     int argc = AfxGetArgc();
     char** argv = AfxGetArgv();
+    // Hack mode's long forms come before the switches; without them nothing below changes.
+    if (IsHackCommandLine(argc, argv)) return StartHackCommand(argc, argv);
     if (argc <= 1 || MatchSwitch(argv[1], "c")) {
         RunSettingsDialog(CWnd::FromHandle(::GetActiveWindow()));
         return FALSE;
@@ -38,7 +44,31 @@ BOOL CSaverApp::InitInstance() {
     return FALSE;  // no switch matched: nothing is shown
 }
 
+BOOL CSaverApp::StartHackCommand(int argc, char** argv) {
+    const HackCommand command = ParseHackCommand(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+    switch (command.action) {
+        case HackCommand::Action::Help:
+            std::fputs(HackUsage().c_str(), stdout);
+            return FALSE;
+        case HackCommand::Action::Version:
+            std::fputs(VersionLine().c_str(), stdout);
+            return FALSE;
+        case HackCommand::Action::Fail:
+            // A host shows this line to the user when the hack exits with a failure.
+            std::fprintf(stderr, "%s\n", command.error.c_str());
+            std::exit(1);
+        case HackCommand::Action::Run:
+            break;
+    }
+    return StartHackMode(*this, command);
+}
+
 void CSaverApp::RunSettingsDialog(CWnd* pParent) {
     SettingsValues values = ReadDialogSettings(*this);
     if (RunSettingsDialogModal(pParent, values) == IDOK) WriteDialogSettings(*this, values);
+}
+
+void CSaverApp::OnAppAbout() {
+    CAboutDlg dlg;
+    dlg.DoModal();
 }

@@ -1,5 +1,6 @@
 // CSaverApp: the application object. It picks the run mode from the first command-line argument:
-// the settings dialog, a live preview inside another program's window, or the full-screen saver.
+// the settings dialog, a live preview inside another program's window, or the full-screen saver;
+// or, from hack mode's long forms anywhere on the line, the scene inside a host's window.
 #pragma once
 
 #include "platform/afx/CWinApp.h"
@@ -22,7 +23,8 @@ public:
     void OnAppAbout();
 
     DECLARE_MESSAGE_MAP()
-};
 
-// The framework's standard about command.
-constexpr UINT ID_APP_ABOUT = 0xE140;
+private:
+    // Hack mode's command line: usage, version, a failure (status 1) or the run in a host.
+    BOOL StartHackCommand(int argc, char** argv);
+};

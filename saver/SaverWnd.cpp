@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/SettingsKeys.h"
+#include "app/Settings.h"
 #include "platform/afx/CClientDC.h"
 #include "platform/afx/CDC.h"
 #include "platform/afx/CPalette.h"

@@ -5,6 +5,7 @@
 #include "platform/afx/CDataExchange.h"
 #include "platform/afx/CPaintDC.h"
 #include "res/resource_ids.h"
+#include "platform/afx/CWinApp.h"
 
 namespace {
 
@@ -29,9 +30,6 @@ constexpr UINT kStillType2 = IDB_STILL_TYPE2;
 constexpr UINT kStillType1 = IDB_STILL_TYPE1;
 constexpr UINT kStillType3 = IDB_STILL_TYPE3;
 constexpr UINT kStillType4 = IDB_STILL_TYPE4;
-
-// The framework's standard about command, which the application object handles.
-constexpr UINT kAppAboutCommand = 0xE140;
 
 }  // namespace
 
@@ -131,7 +129,7 @@ void CSettingsDlg::OnStarfield() { EnableStarControls(TRUE); }
 
 void CSettingsDlg::OnAbout() {
     // Posted, so that the about box opens from the dialog's own loop once this click is done.
-    PostMessage(WM_COMMAND, kAppAboutCommand, 0);
+    PostMessage(WM_COMMAND, ID_APP_ABOUT, 0);
 }
 
 void CSettingsDlg::OnDestroy() {

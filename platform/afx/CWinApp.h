@@ -7,6 +7,9 @@
 
 class CWnd;
 
+// The framework's standard about command, which reaches the application object.
+constexpr UINT ID_APP_ABOUT = 0xE140;
+
 class CWinApp : public CCmdTarget {
 public:
     explicit CWinApp(LPCTSTR lpszAppName = nullptr);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "platform/afx/CWinApp.h"
+#include "platform/afx/ProfileOverrides.h"
 #include "platform/win/WinReg.h"
 
 namespace {
@@ -37,6 +38,9 @@ HKEY OpenSectionKey(LPCTSTR registryKey, LPCTSTR profileName, LPCTSTR section) {
 UINT CWinApp::GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault) {
     if (!lpszEntry) {
         return UINT(nDefault);
+    }
+    if (UINT value = 0; AfxFindProfileOverride(lpszSection, lpszEntry, &value)) {
+        return value;  // this run's override, above the store
     }
     HKEY key = OpenSectionKey(m_pszRegistryKey, m_pszProfileName, lpszSection);
     if (!key) {

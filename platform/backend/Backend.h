@@ -40,6 +40,8 @@ enum class EventType {
     FocusOut,        // the window lost activation
     Destroyed,       // a watched foreign window (or an own window's parent) went away
     ConnectionLost,  // the display is gone: the program must end
+    Resized,         // a watched foreign window (a parent of ours) changed size: rect.w, rect.h
+    StopRequested,   // a stop signal arrived (see StopSignals.h)
 };
 
 // Modifier bits of Event::modifiers.
@@ -119,6 +121,12 @@ public:
 
     // Milliseconds of a monotonic clock, wrapping at 32 bits.
     virtual std::uint32_t TickCount() = 0;
+
+    // Screen-saver hosts. The screen's root window (0 when there is none), and the desktop
+    // picture a host left on its window (XScreenSaver's _SCREENSAVER_SCREENSHOT), width * height
+    // pixels as for the captures, black where the picture is smaller; false when there is none.
+    virtual NativeId RootWindowId() { return 0; }
+    virtual bool CaptureHostScreenshot(NativeId, int, int, std::uint32_t*) { return false; }
 };
 
 // The process's backend, opened on first use: ORVANDEL_BACKEND selects "x11" (the default) or

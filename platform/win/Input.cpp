@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/win/HostWindow.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
 #include "platform/win/WinBase.h"
@@ -212,6 +213,7 @@ void ForgetInputWindow(HWND hwnd) {
 
 void HandleBackendEvent(const backend::Event& ev) {
     WindowTable& table = WindowTable::Get();
+    if (HandleHostEvent(ev)) return;
     switch (ev.type) {
         case backend::EventType::MouseMove:
         case backend::EventType::ButtonDown:
@@ -273,6 +275,8 @@ void HandleBackendEvent(const backend::Event& ev) {
             // (the settings store writes whole files), so the program ends at once.
             std::_Exit(0);
         case backend::EventType::None:
+        case backend::EventType::Resized:
+        case backend::EventType::StopRequested:
             break;
     }
 }

@@ -8,6 +8,7 @@
 #include "gfx/Display.h"
 #include "gfx/IndexedToRgb.h"
 #include "platform/backend/Backend.h"
+#include "platform/win/HostWindow.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinRect.h"
@@ -177,6 +178,7 @@ bool CaptureWindowPixels(HWND hwnd, gfx::Surface* out) {
     WindowTable& table = WindowTable::Get();
     backend::Backend& be = backend::Current();
     if (!hwnd || hwnd == table.Desktop()) {
+        if (CaptureHostDesktop(out)) return true;  // hack mode: never the host's own window
         int w = be.ScreenWidth(), h = be.ScreenHeight();
         *out = gfx::Surface(w, h, gfx::PixelFormat::Rgb32);
         return be.CaptureScreen(0, 0, w, h, out->Row32(0));

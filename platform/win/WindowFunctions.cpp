@@ -5,6 +5,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/win/Cursor.h"
 #include "platform/win/DeviceScale.h"
+#include "platform/win/HostWindow.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageQueue.h"
 #include "platform/win/Painting.h"
@@ -52,13 +53,17 @@ void InvalidateInParent(Window* w) {
 bool CreateNative(Window* w, Window* parent) {
     backend::Backend& be = backend::Current();
     backend::WindowSpec request;
+    // In hack mode a window without a parent is the host's child: no input, no pointer of its own.
+    const bool hosted = !parent && win::PlaceInHost(w, &request.foreignParent);
     request.x = w->rect.left;
     request.y = w->rect.top;
     request.width = std::max<LONG>(1, win::Width(w->rect));
     request.height = std::max<LONG>(1, win::Height(w->rect));
     request.title = w->text;
-    request.blankCursor = w->windowClass && win::IsBlankCursor(w->windowClass->cursor);
-    if (parent && parent->foreign) {
+    request.blankCursor = !hosted && w->windowClass && win::IsBlankCursor(w->windowClass->cursor);
+    if (hosted) {
+        // Placed above.
+    } else if (parent && parent->foreign) {
         request.foreignParent = backend::NativeId(reinterpret_cast<std::uintptr_t>(parent->handle));
     } else {
         if (w->owner) request.transientFor = NativeIdOf(w->owner);
@@ -507,8 +512,10 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 int GetSystemMetrics(int index) {
     switch (index) {
         case SM_CXSCREEN:
+            if (int width = 0, height = 0; win::HostSize(&width, &height)) return width;
             return backend::Current().ScreenWidth();
         case SM_CYSCREEN:
+            if (int width = 0, height = 0; win::HostSize(&width, &height)) return height;
             return backend::Current().ScreenHeight();
         default:
             return 0;

@@ -7,9 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "app/RunModes.h"
 #include "app/SaverApp.h"
-#include "app/SettingsValues.h"
+#include "app/Settings.h"
 #include "support/TestSupport.h"
 
 namespace {

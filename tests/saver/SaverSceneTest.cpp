@@ -121,7 +121,7 @@ protected:
 
 }  // namespace
 
-#include "app/ModeWindows.h"
+#include "app/RunModes.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/ModeWindows.h"
+#include "app/RunModes.h"
 #include "app/SaverApp.h"
-#include "app/SettingsValues.h"
+#include "app/Settings.h"
 #include "support/TestSupport.h"
 #include "ui/DialogScript.h"
 

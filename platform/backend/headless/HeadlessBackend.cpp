@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/backend/StopSignals.h"
+
 namespace backend {
 
 namespace {
@@ -74,6 +76,20 @@ void HeadlessBackend::DestroyForeignWindow(NativeId id) {
     Event ev;
     ev.type = EventType::Destroyed;
     ev.window = id;
+    m_events.push_back(ev);
+}
+
+void HeadlessBackend::ResizeForeignWindow(NativeId id, int width, int height) {
+    WindowState* w = Find(id);
+    if (!w || !w->foreign) return;
+    w->request.width = width;
+    w->request.height = height;
+    w->buffer.assign(std::size_t(width) * std::size_t(height), w->colour);
+    w->shown = w->buffer;
+    Event ev;
+    ev.type = EventType::Resized;
+    ev.window = id;
+    ev.rect = BRect{0, 0, width, height};
     m_events.push_back(ev);
 }
 
@@ -222,6 +238,11 @@ void HeadlessBackend::Flush() {
 }
 
 bool HeadlessBackend::NextEvent(Event* event, int timeoutMs) {
+    if (TakeStopRequest()) {
+        *event = Event{};
+        event->type = EventType::StopRequested;
+        return true;
+    }
     if (!m_events.empty()) {
         *event = m_events.front();
         m_events.pop_front();

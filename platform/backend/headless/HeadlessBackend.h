@@ -21,7 +21,8 @@ public:
     // A window of another program, shown on the screen with a solid colour.
     NativeId CreateForeignWindow(int x, int y, int width, int height, std::uint32_t colour);
     void DestroyForeignWindow(NativeId id);  // also queues EventType::Destroyed for it
-    std::vector<std::uint32_t>& Desktop() { return m_desktop; }  // what lies under all windows
+    void ResizeForeignWindow(NativeId id, int width, int height);  // queues EventType::Resized
+    std::vector<std::uint32_t>& Desktop() { return m_desktop; }    // what lies under all windows
 
     // The fake clock: TickCount returns it, and a wait for events advances it instead of sleeping.
     void UseFakeClock(std::uint32_t start);

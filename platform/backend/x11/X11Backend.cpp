@@ -1,6 +1,7 @@
 // X11 backend: Backend over Xlib with MIT-SHM. One connection, one screen, the default visual
-// (true colour, 0x00RRGGBB in 32-bit pixels). Events are waited for with poll() on the
-// connection, so timeouts hold and a closed connection is noticed without Xlib failing.
+// (any true colour; the program's 0x00RRGGBB pixels are converted to it when they differ). Events
+// are waited for with poll() on the connection, so timeouts hold and a closed connection is noticed
+// without Xlib failing.
 #include "platform/backend/x11/X11Backend.h"
 
 #include <poll.h>
@@ -13,8 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/backend/StopSignals.h"
 #include "platform/backend/x11/X11ErrorTrap.h"
 #include "platform/backend/x11/X11Headers.h"
+#include "platform/backend/x11/X11HostScreenshot.h"
 #include "platform/backend/x11/X11ImageReader.h"
 #include "platform/backend/x11/X11KeyMap.h"
 #include "platform/backend/x11/X11Keyboard.h"
@@ -35,10 +38,10 @@ long long MonotonicMs() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
+// Any true-colour visual: 16, 24 and 30 bits, presented through its channel masks.
 bool IsSupportedVisual(const Visual* visual, int depth) {
-    return visual->c_class == TrueColor && (depth == 24 || depth == 32) &&
-           visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-           visual->blue_mask == 0xFF;
+    return visual->c_class == TrueColor && depth >= 15 && visual->red_mask != 0 &&
+           visual->green_mask != 0 && visual->blue_mask != 0;
 }
 
 int BitsPerPixelOfDepth(Display* display, int depth) {
@@ -108,8 +111,10 @@ bool X11Backend::Initialise(bool allowSharedMemory, std::string* error) {
     m_visual = DefaultVisual(m_display, m_screen);
     m_depth = DefaultDepth(m_display, m_screen);
     m_colormap = DefaultColormap(m_display, m_screen);
-    if (!IsSupportedVisual(m_visual, m_depth) || BitsPerPixelOfDepth(m_display, m_depth) != 32) {
-        *error = "the X display's default visual is not 24/32-bit true colour (depth " +
+    const int bitsPerPixel = BitsPerPixelOfDepth(m_display, m_depth);
+    if (!IsSupportedVisual(m_visual, m_depth) ||
+        (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
+        *error = "the X display's default visual is not true colour of 15 bits or more (depth " +
                  std::to_string(m_depth) + ")";
         return false;
     }
@@ -243,7 +248,9 @@ NativeId X11Backend::CreateWindow(const WindowSpec& request) {
         SetWindowIcon(m_display, window->id, m_atoms, request.icons);
     }
     if (window->foreignParent == None) {
-        SetWindowTitle(m_display, window->id, m_atoms, request.title);
+        SetProgramProperties(m_display, window->id, m_atoms);
+        SetWindowTitle(m_display, window->id, m_atoms,
+                       request.title.empty() ? kUntitledWindowName : request.title);
     }
     if (request.blankCursor) {
         XDefineCursor(m_display, window->id, m_blankCursor);
@@ -465,8 +472,10 @@ bool X11Backend::WaitForInput(long long deadline) {
             }
             timeout = int(std::min<long long>(left, 1 << 30));
         }
-        pollfd descriptor{ConnectionNumber(m_display), POLLIN, 0};
-        const int ready = poll(&descriptor, 1, timeout);
+        // A stop signal wakes the wait through its pipe; no descriptor there is ignored.
+        pollfd descriptors[2] = {{ConnectionNumber(m_display), POLLIN, 0},
+                                 {StopSignalDescriptor(), POLLIN, 0}};
+        const int ready = poll(descriptors, 2, timeout);
         if (ready > 0) {
             return true;
         }
@@ -479,6 +488,11 @@ bool X11Backend::WaitForInput(long long deadline) {
 bool X11Backend::NextEvent(Event* event, int timeoutMs) {
     const long long deadline = timeoutMs < 0 ? -1 : MonotonicMs() + timeoutMs;
     for (;;) {
+        if (TakeStopRequest()) {
+            *event = Event{};
+            event->type = EventType::StopRequested;
+            return true;
+        }
         const long long wake = RetryDueGrabs(deadline);
         if (!m_lost) {
             // Events Xlib already holds first; only then read, and only from a live connection,
@@ -577,6 +591,21 @@ bool X11Backend::Translate(XEvent& xevent, Event* event) {
         }
         case DestroyNotify:
             return TranslateDestroy(xevent.xdestroywindow, event);
+        case ConfigureNotify: {
+            // A parent of ours changed size (a host, a preview's window). Only the newest of a
+            // burst counts: a window being dragged larger reports every step.
+            const Window changed = xevent.xconfigure.window;
+            if (xevent.xconfigure.event != changed ||
+                m_watchedParents.find(changed) == m_watchedParents.end()) {
+                return false;
+            }
+            while (XCheckTypedWindowEvent(m_display, changed, ConfigureNotify, &xevent)) {
+            }
+            event->type = EventType::Resized;
+            event->window = changed;
+            event->rect = {0, 0, xevent.xconfigure.width, xevent.xconfigure.height};
+            return true;
+        }
         case MapNotify: {
             NativeWindow* window = Find(xevent.xmap.window);
             if (window != nullptr && xevent.xmap.event == xevent.xmap.window) {
@@ -733,6 +762,31 @@ std::string X11Backend::DesktopResources() {
     // The root window's RESOURCE_MANAGER as Xlib read it when the connection opened.
     const char* resources = m_lost ? nullptr : XResourceManagerString(m_display);
     return resources != nullptr ? resources : "";
+}
+
+NativeId X11Backend::RootWindowId() { return m_lost ? 0 : NativeId(m_root); }
+
+bool X11Backend::CaptureHostScreenshot(NativeId id, int width, int height, std::uint32_t* out) {
+    if (m_lost || id == 0 || id > 0xFFFFFFFFu) {
+        return false;
+    }
+    const Pixmap picture = ReadScreenshotProperty(m_display, Window(id));
+    if (picture == None) {
+        return false;
+    }
+    Window root = None;
+    int x = 0, y = 0;
+    unsigned pictureWidth = 0, pictureHeight = 0, border = 0, depth = 0;
+    {
+        ErrorTrap trap(m_display);
+        const Status status = XGetGeometry(m_display, picture, &root, &x, &y, &pictureWidth,
+                                           &pictureHeight, &border, &depth);
+        if (trap.Sync() != 0 || status == 0) {
+            return false;  // the host freed it meanwhile
+        }
+    }
+    return CaptureDrawable(picture, 0, 0, width, height,
+                           {0, 0, int(pictureWidth), int(pictureHeight)}, out);
 }
 
 }  // namespace backend::x11

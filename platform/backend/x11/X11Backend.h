@@ -51,6 +51,9 @@ public:
     std::uint32_t TickCount() override;
     std::string DesktopResources() override;
 
+    NativeId RootWindowId() override;
+    bool CaptureHostScreenshot(NativeId id, int width, int height, std::uint32_t* out) override;
+
 private:
     struct NativeWindow {
         Window id = None;

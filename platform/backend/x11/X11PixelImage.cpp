@@ -22,20 +22,27 @@ bool X11PixelImage::Allocate(Display* display, Visual* visual, int depth, int wi
     m_display = display;
     m_width = std::max(width, 1);
     m_height = std::max(height, 1);
+    bool allocated = false;
     if (*useSharedMemory) {
         bool attachRefused = false;
-        if (AllocateShared(visual, depth, &attachRefused)) {
-            return true;
-        }
-        if (attachRefused) {
+        allocated = AllocateShared(visual, depth, &attachRefused);
+        if (!allocated && attachRefused) {
             *useSharedMemory = false;
         }
     }
-    if (AllocatePlain(visual, depth)) {
-        return true;
+    allocated = allocated || AllocatePlain(visual, depth);
+    if (!allocated) {
+        m_width = m_height = 0;
+        return false;
     }
-    m_width = m_height = 0;
-    return false;
+    if (!PixelConverter::IsNativeLayout(m_image)) {
+        // Another layout (16 or 30 bits, other masks): the program draws into 0x00RRGGBB words
+        // of our own, converted into the image rectangle by rectangle as they are put.
+        m_converter = std::make_unique<PixelConverter>(m_image->red_mask, m_image->green_mask,
+                                                       m_image->blue_mask);
+        m_client.assign(std::size_t(m_width) * std::size_t(m_height), 0);
+    }
+    return true;
 }
 
 bool X11PixelImage::AllocateShared(Visual* visual, int depth, bool* attachRefused) {
@@ -82,20 +89,24 @@ bool X11PixelImage::AllocateShared(Visual* visual, int depth, bool* attachRefuse
 }
 
 bool X11PixelImage::AllocatePlain(Visual* visual, int depth) {
-    const std::size_t count = std::size_t(m_width) * std::size_t(m_height);
-    m_plainPixels.reset(new (std::nothrow) std::uint32_t[count]());
-    if (!m_plainPixels) {
-        return false;
-    }
-    XImage* image = XCreateImage(m_display, visual, unsigned(depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(m_plainPixels.get()), unsigned(m_width),
-                                 unsigned(m_height), 32, m_width * 4);
+    // Xlib works out the server's layout for the depth (bits per pixel, line length).
+    XImage* image = XCreateImage(m_display, visual, unsigned(depth), ZPixmap, 0, nullptr,
+                                 unsigned(m_width), unsigned(m_height), 32, 0);
     if (image == nullptr) {
-        m_plainPixels.reset();
         return false;
     }
-    // The pixels are native 32-bit words; Xlib swaps them if the server's order differs.
-    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    if (image->bits_per_pixel == 32) {
+        // 32-bit pixels are written as native words; Xlib swaps them if the server's order
+        // differs.
+        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    }
+    const std::size_t bytes = std::size_t(image->bytes_per_line) * std::size_t(m_height);
+    m_plainPixels.reset(new (std::nothrow) std::uint32_t[(bytes + 3) / 4]());
+    if (!m_plainPixels) {
+        XDestroyImage(image);
+        return false;
+    }
+    image->data = reinterpret_cast<char*>(m_plainPixels.get());
     m_image = image;
     m_shared = false;
     return true;
@@ -116,6 +127,9 @@ void X11PixelImage::Release() {
     XDestroyImage(m_image);
     m_image = nullptr;
     m_plainPixels.reset();
+    m_converter.reset();
+    m_client.clear();
+    m_client.shrink_to_fit();
     m_shared = false;
     m_width = m_height = 0;
 }
@@ -125,10 +139,15 @@ PixelBuffer X11PixelImage::buffer() const {
         return {};
     }
     PixelBuffer result;
-    result.pixels = reinterpret_cast<std::uint32_t*>(m_image->data);
     result.width = m_width;
     result.height = m_height;
-    result.stride = m_image->bytes_per_line / 4;
+    if (m_converter) {
+        result.pixels = const_cast<std::uint32_t*>(m_client.data());
+        result.stride = m_width;
+    } else {
+        result.pixels = reinterpret_cast<std::uint32_t*>(m_image->data);
+        result.stride = m_image->bytes_per_line / 4;
+    }
     return result;
 }
 
@@ -145,6 +164,9 @@ void X11PixelImage::Put(Drawable drawable, GC gc, const BRect& rect) const {
     }
     const unsigned w = unsigned(right - left);
     const unsigned h = unsigned(bottom - top);
+    if (m_converter) {
+        m_converter->Convert(m_client.data(), m_width, m_image, BRect{left, top, int(w), int(h)});
+    }
     if (m_shared) {
         XShmPutImage(m_display, drawable, gc, m_image, left, top, left, top, w, h, False);
     } else {

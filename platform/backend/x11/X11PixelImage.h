@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/x11/X11Headers.h"
+#include "platform/backend/x11/X11PixelConverter.h"
 
 namespace backend::x11 {
 
@@ -17,7 +19,8 @@ public:
     X11PixelImage(const X11PixelImage&) = delete;
     X11PixelImage& operator=(const X11PixelImage&) = delete;
 
-    // Allocates a zeroed (black) width x height buffer in the default visual's 32-bit format.
+    // Allocates a zeroed (black) width x height buffer of 0x00RRGGBB words: the image itself when
+    // the visual is 24/32-bit xRGB, else a buffer of ours converted to the visual's layout.
     // With *useSharedMemory set it first tries a shared segment; when the server refuses to
     // attach one (a remote display) it clears *useSharedMemory so the caller stops trying, and
     // falls back to plain memory. False only when no memory could be had at all.
@@ -45,6 +48,8 @@ private:
     XShmSegmentInfo m_segment{};
     bool m_shared = false;
     std::unique_ptr<std::uint32_t[]> m_plainPixels;
+    std::unique_ptr<PixelConverter> m_converter;  // set when the visual's layout differs
+    std::vector<std::uint32_t> m_client;          // the buffer drawn into, when converting
     int m_width = 0;
     int m_height = 0;
 };

@@ -1,6 +1,8 @@
 // X11 backend: setting ICCCM and EWMH properties on the backend's top-level windows.
 #include "platform/backend/x11/X11WindowProperties.h"
 
+#include <unistd.h>
+
 #include <iterator>
 
 #include "platform/backend/x11/X11Headers.h"
@@ -18,6 +20,7 @@ void WindowAtoms::Load(Display* display) {
         const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL"),
         const_cast<char*>("_MOTIF_WM_HINTS"),
         const_cast<char*>("_NET_WM_ICON"),
+        const_cast<char*>("_NET_WM_PID"),
     };
     Atom atoms[std::size(names)] = {};
     XInternAtoms(display, names, int(std::size(names)), False, atoms);
@@ -30,6 +33,7 @@ void WindowAtoms::Load(Display* display) {
     netWmWindowTypeNormal = atoms[6];
     motifWmHints = atoms[7];
     netWmIcon = atoms[8];
+    netWmPid = atoms[9];
 }
 
 std::u32string DecodeUtf8(const std::string& text) {
@@ -138,15 +142,26 @@ void SetFixedFrameHints(Display* display, Window window, const WindowAtoms& atom
                     reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
-void SetTopLevelProperties(Display* display, Window window, const WindowAtoms& atoms,
-                           Window owner) {
-    Atom protocols[] = {atoms.wmDeleteWindow};
-    XSetWMProtocols(display, window, protocols, 1);
-
+void SetProgramProperties(Display* display, Window window, const WindowAtoms& atoms) {
     XClassHint classHint{};
     classHint.res_name = const_cast<char*>("orvandel");
     classHint.res_class = const_cast<char*>("Orvandel");
     XSetClassHint(display, window, &classHint);
+
+    const long pid = long(getpid());
+    XChangeProperty(display, window, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0') {
+        SetStringProperty(display, window, XA_WM_CLIENT_MACHINE, XA_STRING, host);
+    }
+}
+
+void SetTopLevelProperties(Display* display, Window window, const WindowAtoms& atoms,
+                           Window owner) {
+    Atom protocols[] = {atoms.wmDeleteWindow};
+    XSetWMProtocols(display, window, protocols, 1);
 
     if (owner != None) {
         XSetTransientForHint(display, window, owner);

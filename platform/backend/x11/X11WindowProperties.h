@@ -1,5 +1,6 @@
 // X11 backend: the window-manager properties of top-level windows: titles (WM_NAME and
-// _NET_WM_NAME), the close protocol, size hints, owner and window type, class hint.
+// _NET_WM_NAME), the close protocol, size hints, owner and window type, and what names the
+// program (class hint, process id, machine).
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ struct WindowAtoms {
     Atom netWmWindowTypeNormal = None;
     Atom motifWmHints = None;
     Atom netWmIcon = None;
+    Atom netWmPid = None;
 
     void Load(Display* display);
 };
@@ -46,6 +48,13 @@ void SetTopLevelProperties(Display* display, Window window, const WindowAtoms& a
 // when there are none.
 void SetWindowIcon(Display* display, Window window, const WindowAtoms& atoms,
                    const std::vector<IconImage>& images);
+// WM_CLASS ("orvandel", "Orvandel"), _NET_WM_PID and WM_CLIENT_MACHINE, which every window of
+// ours outside another program's window carries (the full-screen one included), so that window
+// managers and tools can tell whose it is.
+void SetProgramProperties(Display* display, Window window, const WindowAtoms& atoms);
+
+// The name of a window created without a title (the full-screen saver's).
+inline constexpr const char* kUntitledWindowName = "Orvandel";
 
 // Decodes UTF-8 into code points, invalid sequences as U+FFFD. Exposed for its tests.
 std::u32string DecodeUtf8(const std::string& text);

@@ -1,8 +1,8 @@
-// The settings run's reads and writes of the eight saved settings.
-#include "app/SettingsValues.h"
+// The settings run's reads and writes of the eight saved settings, and its dialog.
+#include "app/Settings.h"
 
-#include "app/SettingsKeys.h"
 #include "platform/afx/CWinApp.h"
+#include "ui/SettingsDlg.h"
 
 SettingsValues ReadDialogSettings(CWinApp& app) {
     using namespace settings;
@@ -29,4 +29,28 @@ void WriteDialogSettings(CWinApp& app, const SettingsValues& v) {
     app.WriteProfileInt(kSection, kType3, v.Type3);
     app.WriteProfileInt(kSection, kType4, v.Type4);
     app.WriteProfileInt(kSection, kStars, v.Stars);
+}
+
+int RunSettingsDialogModal(CWnd* pParent, SettingsValues& values) {
+    CSettingsDlg dlg(pParent);
+    dlg.m_Background = values.Background;
+    dlg.m_Movement = values.Movement;
+    dlg.m_UfoCount = values.UfoCount;
+    dlg.m_Type1 = values.Type1;
+    dlg.m_Type2 = values.Type2;
+    dlg.m_Type3 = values.Type3;
+    dlg.m_Type4 = values.Type4;
+    dlg.m_Stars = values.Stars;
+    int result = int(dlg.DoModal());
+    if (result == IDOK) {
+        values.Background = dlg.m_Background;
+        values.Movement = dlg.m_Movement;
+        values.UfoCount = dlg.m_UfoCount;
+        values.Type1 = dlg.m_Type1;
+        values.Type2 = dlg.m_Type2;
+        values.Type3 = dlg.m_Type3;
+        values.Type4 = dlg.m_Type4;
+        values.Stars = dlg.m_Stars;
+    }
+    return result;
 }

@@ -1,6 +1,10 @@
-// The eight saved settings: their section, value names and the defaults of their two readers.
-// The settings dialog and the scene apply different defaults to Type1 and Stars.
+// The eight saved settings: their section, value names and the defaults of their two readers
+// (the settings dialog and the scene apply different defaults to Type1 and Stars), and the
+// settings run's reads before the dialog and writes after OK.
 #pragma once
+
+class CWinApp;
+class CWnd;
 
 namespace settings {
 
@@ -37,3 +41,25 @@ inline constexpr int kMovement = 0;
 }  // namespace scene_default
 
 }  // namespace settings
+
+// The eight settings as the settings run holds them, each under its own name.
+struct SettingsValues {
+    int Background = 0;
+    int Movement = 0;
+    int UfoCount = 0;
+    int Type1 = 0;
+    int Type2 = 0;
+    int Type3 = 0;
+    int Type4 = 0;
+    int Stars = 0;
+};
+
+// Reads Background, Movement, UfoCount, Type1, Type2, Type3, Type4, Stars, in this order, with
+// the dialog's defaults.
+SettingsValues ReadDialogSettings(CWinApp& app);
+
+// Writes all eight values, in the same order.
+void WriteDialogSettings(CWinApp& app, const SettingsValues& values);
+
+// Runs the settings dialog on `values` (updated on OK); answers what DoModal answers.
+int RunSettingsDialogModal(CWnd* pParent, SettingsValues& values);

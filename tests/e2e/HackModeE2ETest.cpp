@@ -1,0 +1,593 @@
+// Hack mode with the real binary under Xvfb: on another program's small window (only that
+// window changes, input does not end it, it follows a resize, SIGTERM ends it with status 0),
+// in an ordinary window of its own under a window manager, under the real XScreenSaver daemon
+// run as an unprivileged user, started by xautolock, and on 16- and 30-bit screens.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/OrvandelRun.h"
+#include "support/XvfbServer.h"
+
+namespace {
+
+using testsupport::CommandResult;
+using testsupport::Image;
+using testsupport::RunCommand;
+
+// Where screenshots go for a person to look at: beside the binary.
+void Save(const Image& shot, const std::string& name) {
+    testsupport::WritePng(shot, std::string(ORVANDEL_BINARY) + "-" + name + ".png");
+}
+
+Image Capture(const std::string& display) {
+    Image image;
+    std::string error;
+    EXPECT_TRUE(testsupport::CaptureRoot(display, &image, &error)) << error;
+    return image;
+}
+
+int CountIn(const Image& shot, int x0, int y0, int w, int h, bool (*test)(std::uint32_t)) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < y0 + h && y < shot.height; ++y)
+        for (int x = std::max(0, x0); x < x0 + w && x < shot.width; ++x)
+            n += test(shot.At(x, y) & 0xFFFFFF);
+    return n;
+}
+bool IsBlack(std::uint32_t p) { return p == 0; }
+bool IsLit(std::uint32_t p) { return p != 0; }
+
+// A program in the background with its standard output and error in `log` (or nowhere).
+pid_t Spawn(const std::vector<std::string>& command, const std::string& display,
+            const std::vector<std::pair<std::string, std::string>>& environment = {},
+            const std::string& log = "") {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        const int out = open(log.empty() ? "/dev/null" : log.c_str(),
+                             O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        std::vector<std::string> copy = command;
+        std::vector<char*> argv;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (testsupport::WaitForExit(pid, 2000) < 0) {
+        kill(pid, SIGKILL);
+        testsupport::WaitForExit(pid, 2000);
+    }
+}
+
+// True while the process exists and has not ended (a zombie has ended).
+bool Running(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::string Hex(const std::string& decimal) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", std::strtoul(decimal.c_str(), nullptr, 10));
+    return text;
+}
+
+bool Geometry(const std::string& display, const std::string& id, int* x, int* y, int* w, int* h) {
+    CommandResult r = RunCommand({"xdotool", "getwindowgeometry", "--shell", id}, display);
+    std::istringstream lines(r.output);
+    std::string line;
+    int found = 0;
+    while (std::getline(lines, line)) {
+        auto value = [&](const char* key) { return std::atoi(line.c_str() + std::strlen(key)); };
+        if (line.rfind("X=", 0) == 0) *x = value("X="), ++found;
+        if (line.rfind("Y=", 0) == 0) *y = value("Y="), ++found;
+        if (line.rfind("WIDTH=", 0) == 0) *w = value("WIDTH="), ++found;
+        if (line.rfind("HEIGHT=", 0) == 0) *h = value("HEIGHT="), ++found;
+    }
+    return found == 4;
+}
+
+bool Have(std::initializer_list<const char*> programs, std::string* missing) {
+    for (const char* p : programs) {
+        if (!testsupport::ProgramAvailable(p)) {
+            *missing = p;
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- On another program's window -------------------------------------------------------------
+
+TEST(HackModeE2E, WindowIdDrawsOnlyThereFollowsAResizeAndEndsOnSigterm) {
+    std::string missing;
+    if (!Have({"Xvfb", "xdotool", "xwd", "xlogo", "xwininfo"}, &missing))
+        GTEST_SKIP() << missing << " is not installed";
+    testsupport::XvfbServer server(640, 480, 24, {"-wr"});
+    ASSERT_TRUE(server.running()) << server.error();
+    const pid_t logo = Spawn({"xlogo", "-geometry", "160x120+60+50"}, server.display());
+    std::string id = testsupport::FindWindowByTitle(server.display(), "xlogo", 5000);
+    ASSERT_FALSE(id.empty()) << "xlogo did not show";
+    usleep(300 * 1000);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(Geometry(server.display(), id, &x, &y, &w, &h));
+    const Image before = Capture(server.display());
+
+    testsupport::TemporaryStore store({{"UfoCount", 3}});
+    testsupport::ProgramRun hack(server.display(), store.path(),
+                                 {"--window-id", Hex(id), "--count", "2", "--starfield"});
+    Image shot;
+    const long long deadline = testsupport::MonotonicMs() + 5000;
+    do {
+        usleep(100 * 1000);
+        shot = Capture(server.display());
+    } while (CountIn(shot, x, y, w, h, IsBlack) < w * h / 2 &&
+             testsupport::MonotonicMs() < deadline);
+    Save(shot, "window-id");
+    EXPECT_GT(CountIn(shot, x, y, w, h, IsBlack), w * h * 6 / 10) << "the sky fills the window";
+    int changedOutside = 0;
+    for (int py = 0; py < shot.height; ++py)
+        for (int px = 0; px < shot.width; ++px) {
+            const bool inside = px >= x - 2 && px < x + w + 2 && py >= y - 2 && py < y + h + 2;
+            changedOutside += !inside && shot.At(px, py) != before.At(px, py);
+        }
+    EXPECT_EQ(changedOutside, 0) << "only the named window changes";
+
+    // Input over it is the host's business: the hack goes on.
+    RunCommand({"xdotool", "mousemove", std::to_string(x + 20), std::to_string(y + 20)},
+               server.display());
+    RunCommand({"xdotool", "click", "1", "key", "space", "mousemove", "5", "5"}, server.display());
+    EXPECT_EQ(hack.WaitForExit(700), -1) << "input ended it";
+
+    // A larger window fills at its new size.
+    ASSERT_EQ(RunCommand({"xdotool", "windowsize", id, "360", "260"}, server.display()).status, 0);
+    Image resized;
+    const long long resizeDeadline = testsupport::MonotonicMs() + 3000;
+    do {
+        usleep(100 * 1000);
+        resized = Capture(server.display());
+    } while (CountIn(resized, x, y, 360, 260, IsBlack) < 360 * 260 * 6 / 10 &&
+             testsupport::MonotonicMs() < resizeDeadline);
+    Save(resized, "window-id-resized");
+    EXPECT_GT(CountIn(resized, x + w, y + h, 360 - w, 260 - h, IsBlack), (360 - w) * (260 - h) / 2)
+        << "the new area belongs to the scene";
+
+    const long long stopAt = testsupport::MonotonicMs();
+    hack.Terminate();
+    EXPECT_EQ(hack.WaitForExit(1000), 0) << "SIGTERM ends it cleanly";
+    EXPECT_LT(testsupport::MonotonicMs() - stopAt, 1000);
+    const CommandResult children =
+        RunCommand({"xwininfo", "-children", "-id", id}, server.display());
+    EXPECT_EQ(children.status, 0) << "the host window is intact";
+    Stop(logo);
+}
+
+TEST(HackModeE2E, OwnWindowIsAnOrdinaryWindowThatItsCloseBoxEnds) {
+    std::string missing;
+    if (!Have({"Xvfb", "xdotool", "xprop", "openbox", "wmctrl"}, &missing))
+        GTEST_SKIP() << missing << " is not installed";
+    testsupport::XvfbServer server(1400, 900, 24);
+    ASSERT_TRUE(server.running()) << server.error();
+    const pid_t wm = Spawn({"openbox", "--sm-disable"}, server.display());
+    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+        if (RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display())
+                .output.find("window id") != std::string::npos)
+            break;
+        usleep(50 * 1000);
+    }
+    // A window mapped at once after openbox names its check window was at times left unmapped.
+    usleep(500 * 1000);
+    testsupport::TemporaryStore store;
+    testsupport::ProgramRun hack(server.display(), store.path(), {"-window", "-count", "4"});
+    const std::string id = testsupport::FindWindowByTitle(server.display(), "Orvandel", 5000);
+    ASSERT_FALSE(id.empty()) << "no window titled Orvandel: running " << (hack.WaitForExit(0) < 0)
+                             << RunCommand({"xwininfo", "-root", "-tree"}, server.display()).output;
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(Geometry(server.display(), id, &x, &y, &w, &h));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    const std::string properties = RunCommand({"xprop", "-id", id}, server.display()).output;
+    EXPECT_NE(properties.find("WM_CLASS(STRING) = \"orvandel\", \"Orvandel\""), std::string::npos)
+        << properties;
+    EXPECT_EQ(properties.find("maximum size"), std::string::npos) << "it is resizable";
+    usleep(500 * 1000);
+    Image shot = Capture(server.display());
+    Save(shot, "own-window");
+    EXPECT_GT(CountIn(shot, x, y, w, h, IsBlack), w * h * 8 / 10);
+    ASSERT_EQ(RunCommand({"wmctrl", "-F", "-c", "Orvandel"}, server.display()).status, 0);
+    EXPECT_EQ(hack.WaitForExit(2000), 0) << "the close box ends it";
+    Stop(wm);
+}
+
+// --- Under the real XScreenSaver daemon --------------------------------------------------------
+
+// A private home for the daemon's user with a ~/.xscreensaver that runs one hack line, and a
+// copy of the binary that the user can run. Everything goes with the object.
+class DaemonHome {
+public:
+    DaemonHome(const std::string& hackArguments, uid_t uid, gid_t gid) {
+        std::string pattern = "/tmp/orvandel-daemon-XXXXXX";
+        m_dir = mkdtemp(pattern.data());
+        chmod(m_dir.c_str(), 0755);
+        std::filesystem::create_directories(m_dir + "/bin");
+        std::filesystem::create_directories(m_dir + "/home");
+        chmod((m_dir + "/bin").c_str(), 0755);
+        m_binary = m_dir + "/bin/orvandel";
+        std::filesystem::copy_file(ORVANDEL_BINARY, m_binary);
+        chmod(m_binary.c_str(), 0755);
+        std::ofstream config(m_dir + "/home/.xscreensaver");
+        config << "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nfade: False\n"
+                  "unfade: False\nsplash: False\ngrabDesktopImages: True\n"
+                  "programs: "
+               << m_binary << " " << hackArguments << " \\n\n";
+        config.close();
+        if (chown((m_dir + "/home").c_str(), uid, gid) != 0 ||
+            chown((m_dir + "/home/.xscreensaver").c_str(), uid, gid) != 0) {
+            m_error = "cannot give the home to the daemon's user";
+        }
+    }
+    ~DaemonHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    std::string home() const { return m_dir + "/home"; }
+    const std::string& binary() const { return m_binary; }
+    std::string log() const { return m_dir + "/daemon.log"; }
+    const std::string& error() const { return m_error; }
+
+private:
+    std::string m_dir, m_binary, m_error;
+};
+
+class DaemonE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string missing;
+        if (!Have({"Xvfb", "xscreensaver", "xscreensaver-command", "xwd", "xwininfo"}, &missing))
+            GTEST_SKIP() << missing << " is not installed: the daemon test cannot run";
+        // The daemon refuses to run hacks as root: as root it runs as nobody.
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (!nobody || !testsupport::ProgramAvailable("runuser"))
+                GTEST_SKIP() << "running as root without the user nobody or runuser";
+            m_asUser = {"runuser", "-u", "nobody", "--"};
+            m_uid = nobody->pw_uid;
+            m_gid = nobody->pw_gid;
+        } else {
+            m_uid = geteuid();
+            m_gid = getegid();
+        }
+        server = std::make_unique<testsupport::XvfbServer>(ScreenWidth(), ScreenHeight(), 24);
+        ASSERT_TRUE(server->running()) << server->error();
+    }
+    virtual int ScreenWidth() const { return 800; }
+    virtual int ScreenHeight() const { return 600; }
+    void TearDown() override {
+        if (m_daemon > 0) {
+            Command({"xscreensaver-command", "-exit"});
+            Stop(m_daemon);
+        }
+        m_home.reset();
+    }
+    // The daemon's home for this test, running `hackArguments` after the binary.
+    DaemonHome& Home(const std::string& hackArguments) {
+        m_home = std::make_unique<DaemonHome>(hackArguments, m_uid, m_gid);
+        return *m_home;
+    }
+    // A command as the daemon's user with a clean environment of its own.
+    std::vector<std::string> AsUser(const DaemonHome& home, std::vector<std::string> command) {
+        std::vector<std::string> full = m_asUser;
+        for (const char* part : {"env", "-i"}) full.push_back(part);
+        full.push_back("HOME=" + home.home());
+        full.push_back("DISPLAY=" + server->display());
+        full.push_back("PATH=/usr/bin:/bin");
+        full.insert(full.end(), command.begin(), command.end());
+        return full;
+    }
+    CommandResult Command(std::vector<std::string> command) {
+        return RunCommand(AsUser(*m_home, std::move(command)), server->display(), 5000);
+    }
+    void StartDaemon(DaemonHome& home) {
+        ASSERT_TRUE(home.error().empty()) << home.error();
+        m_daemon = Spawn(AsUser(home, {"xscreensaver", "-nosplash", "-verbose"}), server->display(),
+                         {}, home.log());
+        for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+            if (Command({"xscreensaver-command", "-version"}).status == 0) return;
+            usleep(100 * 1000);
+        }
+        FAIL() << "the daemon did not start: " << ReadFile(home.log());
+    }
+    // The hack's pid and the daemon's window it runs on, from the daemon's log.
+    bool WaitForHack(const DaemonHome& home, pid_t* pid, std::string* window) {
+        const std::regex forked("forked \"" + home.binary() +
+                                "[^\"]*\" in pid ([0-9]+) on window (0x[0-9a-f]+)");
+        for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+            std::smatch match;
+            const std::string log = ReadFile(home.log());
+            if (std::regex_search(log, match, forked)) {
+                *pid = pid_t(std::stol(match[1]));
+                *window = match[2];
+                return true;
+            }
+            usleep(100 * 1000);
+        }
+        return false;
+    }
+
+    std::unique_ptr<testsupport::XvfbServer> server;
+    std::vector<std::string> m_asUser;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+    pid_t m_daemon = -1;
+    std::unique_ptr<DaemonHome> m_home;
+};
+
+TEST_F(DaemonE2E, RunsTheRootHackLineInsideItsWindowUntilDeactivated) {
+    DaemonHome& home = Home("--root --count 10 --craft 1234");
+    StartDaemon(home);
+    ASSERT_EQ(Command({"xscreensaver-command", "-activate"}).status, 0);
+    pid_t hack = 0;
+    std::string window;
+    ASSERT_TRUE(WaitForHack(home, &hack, &window)) << ReadFile(home.log());
+
+    // Moving craft on the daemon's window.
+    Image first;
+    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+        usleep(150 * 1000);
+        first = Capture(server->display());
+        if (CountIn(first, 0, 0, 800, 600, IsLit) > 2000) break;
+    }
+    usleep(400 * 1000);
+    Image second = Capture(server->display());
+    Save(second, "xscreensaver");
+    EXPECT_GT(CountIn(second, 0, 0, 800, 600, IsLit), 2000) << "craft are shown";
+    EXPECT_GT(CountIn(second, 0, 0, 800, 600, IsBlack), 800 * 600 / 2) << "on the black sky";
+    EXPECT_NE(first.pixels, second.pixels) << "and they move";
+
+    // Nothing of ours at top level: our one window is inside the daemon's.
+    const std::string tops =
+        RunCommand({"xwininfo", "-root", "-children"}, server->display()).output;
+    EXPECT_EQ(tops.find("orvandel"), std::string::npos) << tops;
+    EXPECT_EQ(tops.find("Orvandel"), std::string::npos) << tops;
+    const std::string inside =
+        RunCommand({"xwininfo", "-children", "-id", window}, server->display()).output;
+    EXPECT_NE(inside.find("1 child:"), std::string::npos) << inside;
+    EXPECT_NE(inside.find("800x600+0+0"), std::string::npos) << inside;
+    EXPECT_TRUE(Running(hack));
+
+    ASSERT_EQ(Command({"xscreensaver-command", "-deactivate"}).status, 0);
+    const long long deactivated = testsupport::MonotonicMs();
+    while (Running(hack) && testsupport::MonotonicMs() - deactivated < 3000) usleep(10 * 1000);
+    const long long gone = testsupport::MonotonicMs() - deactivated;
+    EXPECT_FALSE(Running(hack));
+    EXPECT_LT(gone, 1000) << "the hack outlived the blanking";
+    RecordProperty("hack_gone_ms", int(gone));
+
+    // One launch, and no exit the daemon would call abnormal.
+    const std::string log = ReadFile(home.log());
+    std::size_t launches = 0;
+    for (std::size_t at = log.find("forked \"" + home.binary()); at != std::string::npos;
+         at = log.find("forked \"" + home.binary(), at + 1))
+        ++launches;
+    EXPECT_EQ(launches, 1u) << log;
+    const std::string pid = "pid " + std::to_string(hack);
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(pid) == std::string::npos) continue;
+        // As in "child pid N (...) exited abnormally with status 1", or ended by a signal.
+        for (const char* bad : {"exited", "abnormal", "crash", "signal", "terminated", "died"})
+            EXPECT_EQ(line.find(bad), std::string::npos) << line;
+    }
+}
+
+TEST_F(DaemonE2E, DesktopOptionShowsThePictureTheDaemonHandsOver) {
+    if (!testsupport::ProgramAvailable("xsetroot")) GTEST_SKIP() << "xsetroot is not installed";
+    ASSERT_EQ(RunCommand({"xsetroot", "-solid", "#3366cc"}, server->display()).status, 0);
+    DaemonHome& home = Home("--root --desktop --count 6");
+    StartDaemon(home);
+    ASSERT_EQ(Command({"xscreensaver-command", "-activate"}).status, 0);
+    pid_t hack = 0;
+    std::string window;
+    ASSERT_TRUE(WaitForHack(home, &hack, &window)) << ReadFile(home.log());
+    auto isDesktop = [](std::uint32_t p) { return p == 0x3366CC; };
+    Image shot;
+    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+        usleep(150 * 1000);
+        shot = Capture(server->display());
+        if (CountIn(shot, 0, 0, 800, 600, isDesktop) > 800 * 600 / 2) break;
+    }
+    Save(shot, "xscreensaver-desktop");
+    const int desktop = CountIn(shot, 0, 0, 800, 600, isDesktop);
+    EXPECT_GT(desktop, 800 * 600 * 7 / 10) << "the desktop picture, not the daemon's black";
+    EXPECT_LT(desktop, 800 * 600) << "with craft over it";
+}
+
+// The process whose command line contains `text`, or 0.
+pid_t FindProcess(const std::string& text) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string command = ReadFile(entry.path() / "cmdline");
+        for (char& c : command)
+            if (c == '\0') c = ' ';
+        if (command.find(text) != std::string::npos && Running(std::stoi(name)))
+            return pid_t(std::stoi(name));
+    }
+    return 0;
+}
+
+// The settings app's window is larger than the daemon tests' screen.
+class SettingsAppE2E : public DaemonE2E {
+protected:
+    int ScreenWidth() const override { return 1400; }
+    int ScreenHeight() const override { return 900; }
+};
+
+TEST_F(SettingsAppE2E, ItsPreviewPaneShowsItInsideThePane) {
+    if (!testsupport::ProgramAvailable("xscreensaver-settings"))
+        GTEST_SKIP() << "xscreensaver-settings is not installed";
+    DaemonHome& home = Home("--root --count 6 --craft 1234");
+    StartDaemon(home);
+    const pid_t settings = Spawn(AsUser(home, {"xscreensaver-settings"}), server->display());
+    // It runs the selected hack's line with --window-id appended, for its preview pane.
+    pid_t preview = 0;
+    std::string pane;
+    const std::regex withId(home.binary() + " --root [^\n]*--window-id (0x[0-9A-Fa-f]+)");
+    for (long long end = testsupport::MonotonicMs() + 15000;
+         !preview && testsupport::MonotonicMs() < end;) {
+        usleep(200 * 1000);
+        if (pid_t found = FindProcess(home.binary() + " --root")) {
+            std::string command = ReadFile("/proc/" + std::to_string(found) + "/cmdline");
+            for (char& c : command)
+                if (c == '\0') c = ' ';
+            std::smatch match;
+            if (std::regex_search(command, match, withId)) {
+                preview = found;
+                pane = match[1];
+            }
+        }
+    }
+    ASSERT_NE(preview, 0) << "the settings app started no preview";
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(Geometry(server->display(), pane, &x, &y, &w, &h));
+    Image shot;
+    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+        usleep(200 * 1000);
+        shot = Capture(server->display());
+        if (CountIn(shot, x, y, w, h, IsBlack) > w * h / 2) break;
+    }
+    Save(shot, "xscreensaver-settings");
+    EXPECT_GT(CountIn(shot, x, y, w, h, IsBlack), w * h / 2)
+        << "the pane shows the black sky: " << pane << " " << w << "x" << h << "+" << x << "+" << y;
+    EXPECT_GT(CountIn(shot, x, y, w, h, IsLit), 500) << "with craft";
+    // The rest of the settings app is still there, uncovered: mostly light.
+    auto isLight = [](std::uint32_t p) { return ((p >> 8) & 0xFF) > 0xC0; };
+    EXPECT_GT(CountIn(shot, 0, 0, 1400, 900, isLight), 1400 * 900 / 4);
+    kill(settings, SIGTERM);
+    if (pid_t app = FindProcess("xscreensaver-settings")) kill(app, SIGTERM);
+    const long long closed = testsupport::MonotonicMs();
+    while (Running(preview) && testsupport::MonotonicMs() - closed < 3000) usleep(20 * 1000);
+    EXPECT_FALSE(Running(preview)) << "the preview outlived its pane";
+    testsupport::WaitForExit(settings, 2000);
+}
+
+// --- Started by an idle timer ------------------------------------------------------------------
+
+TEST(XautolockE2E, LockNowStartsTheFullScreenSaverWhichInputEnds) {
+    std::string missing;
+    if (!Have({"Xvfb", "xautolock", "xdotool", "xwd"}, &missing))
+        GTEST_SKIP() << missing << " is not installed";
+    testsupport::XvfbServer server(640, 480, 24, {"-wr"});
+    ASSERT_TRUE(server.running()) << server.error();
+    testsupport::TemporaryStore store({{"UfoCount", 8}, {"Type2", 1}});
+    const pid_t autolock =
+        Spawn({"xautolock", "-time", "10", "-locker", std::string(ORVANDEL_BINARY) + " /s"},
+              server.display(), {{"ORVANDEL_REGISTRY", store.path()}, {"ORVANDEL_BACKEND", "x11"}});
+    std::string id;
+    for (long long end = testsupport::MonotonicMs() + 8000;
+         id.empty() && testsupport::MonotonicMs() < end;) {
+        // The running instance takes the request once it is listening.
+        RunCommand({"xautolock", "-locknow"}, server.display());
+        id = testsupport::FindWindowByTitle(server.display(), "Orvandel", 1000);
+    }
+    ASSERT_FALSE(id.empty()) << "xautolock did not start the saver";
+    usleep(500 * 1000);
+    Image shot = Capture(server.display());
+    Save(shot, "xautolock");
+    EXPECT_GT(CountIn(shot, 0, 0, 640, 480, IsBlack), 640 * 480 / 2)
+        << "the saver covers the screen";
+    EXPECT_GT(CountIn(shot, 0, 0, 640, 480, IsLit), 500) << "with craft";
+    RunCommand({"xdotool", "key", "space"}, server.display());
+    bool ended = false;
+    for (long long end = testsupport::MonotonicMs() + 3000;
+         !ended && testsupport::MonotonicMs() < end;) {
+        usleep(100 * 1000);
+        ended = RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Orvandel$"},
+                           server.display())
+                    .output.empty();
+    }
+    EXPECT_TRUE(ended) << "a key ends the saver xautolock started";
+    Stop(autolock);
+}
+
+// --- 16- and 30-bit screens -------------------------------------------------------------------
+
+class DepthE2E : public ::testing::TestWithParam<int> {};
+
+TEST_P(DepthE2E, TheSaverShowsTheDesktopAndCraftInTheirColours) {
+    std::string missing;
+    if (!Have({"Xvfb", "xdotool", "xwd", "xsetroot"}, &missing))
+        GTEST_SKIP() << missing << " is not installed";
+    const int depth = GetParam();
+    testsupport::XvfbServer server(640, 480, depth);
+    ASSERT_TRUE(server.running()) << server.error();
+    ASSERT_EQ(RunCommand({"xsetroot", "-solid", "#3366cc"}, server.display()).status, 0);
+    const Image before = Capture(server.display());
+    const std::uint32_t desktop = before.At(320, 240);
+    // The desktop colour as the screen holds it, close to what was asked.
+    auto near = [](std::uint32_t a, std::uint32_t b, int tolerance) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(near(desktop, 0x3366CC, 8)) << std::hex << desktop;
+
+    testsupport::TemporaryStore store(
+        {{"Background", 0}, {"UfoCount", 12}, {"Type1", 1}, {"Type3", 1}});
+    testsupport::ProgramRun saver(server.display(), store.path(), {"/s"});
+    Image first, second;
+    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+        usleep(200 * 1000);
+        first = Capture(server.display());
+        if (first.pixels != before.pixels) break;
+    }
+    usleep(300 * 1000);
+    second = Capture(server.display());
+    Save(second, "depth" + std::to_string(depth));
+    int same = 0, bright = 0;
+    for (std::uint32_t p : second.pixels) {
+        same += (p & 0xFFFFFF) == desktop;
+        // The craft's lit parts: light greys and colours far from the desktop's blue.
+        bright += ((p >> 16) & 0xFF) > 0xA0 && ((p >> 8) & 0xFF) > 0xA0;
+    }
+    EXPECT_GT(same, 640 * 480 * 7 / 10) << "the desktop keeps its exact colour under the craft";
+    EXPECT_LT(same, 640 * 480);
+    EXPECT_GT(bright, 50) << "light craft parts show in their colours, not as blue or black";
+    EXPECT_NE(first.pixels, second.pixels) << "the craft move";
+    RunCommand({"xdotool", "key", "space"}, server.display());
+    EXPECT_EQ(saver.WaitForExit(3000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrueColour, DepthE2E, ::testing::Values(16, 30),
+                         [](const auto& info) { return "Depth" + std::to_string(info.param); });
+
+}  // namespace
