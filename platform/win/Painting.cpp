@@ -59,23 +59,6 @@ HWND FindIn(Window* w) {
     return nullptr;
 }
 
-void AddDirty(NativeSurface& ns, const RECT& r) {
-    // Merge into an overlapping entry; a long list collapses to its bounding box.
-    for (RECT& d : ns.dirty) {
-        RECT shared;
-        if (IntersectRect(&shared, &d, &r)) {
-            d = Union(d, r);
-            return;
-        }
-    }
-    ns.dirty.push_back(r);
-    if (ns.dirty.size() > 64) {
-        RECT all = ns.dirty[0];
-        for (const RECT& d : ns.dirty) all = Union(all, d);
-        ns.dirty.assign(1, all);
-    }
-}
-
 }  // namespace
 
 HWND FindWindowNeedingPaint(HWND within) {
@@ -94,13 +77,14 @@ void AttachNativeSurface(Window* w) {
     } else {
         w->native->pixels = gfx::Surface::Wrap(buf.pixels, buf.width, buf.height, buf.stride * 4);
     }
-    w->native->dirty.clear();
+    w->native->dirty.Clear();
 }
 
 void RepresentAll(Window* nativeWindow) {
     if (!nativeWindow || !nativeWindow->native) return;
     NativeSurface& ns = *nativeWindow->native;
-    ns.dirty.assign(1, RECT{0, 0, ns.pixels.width(), ns.pixels.height()});
+    ns.dirty.Clear();
+    ns.dirty.Add(RECT{0, 0, ns.pixels.width(), ns.pixels.height()});
 }
 
 void PresentPending() {
@@ -108,7 +92,8 @@ void PresentPending() {
     backend::Backend& be = backend::Current();
     WindowTable& table = WindowTable::Get();
     bool any = false;
-    std::vector<backend::BRect> rects;
+    // Kept between calls: presenting a frame allocates nothing once warmed up.
+    static std::vector<backend::BRect> rects;
     for (HWND h : table.TopLevels()) {
         Window* w = table.Find(h);
         if (!w || !w->native || w->native->dirty.empty()) continue;
@@ -126,7 +111,7 @@ void PresentPending() {
             }
             rects.push_back(backend::BRect{r.left, r.top, Width(r), Height(r)});
         }
-        ns.dirty.clear();
+        ns.dirty.Clear();
         if (!rects.empty()) {
             be.Present(ns.id, rects.data(), int(rects.size()));
             any = true;
@@ -158,7 +143,7 @@ void MarkWindowDirty(HWND hwnd, const RECT& clientRect) {
     if (!native || !native->native) return;
     RECT r{clientRect.left + ox, clientRect.top + oy, clientRect.right + ox,
            clientRect.bottom + oy};
-    if (!IsRectEmpty(&r)) AddDirty(*native->native, r);
+    if (!IsRectEmpty(&r)) native->native->dirty.Add(r);
 }
 
 void NotifySystemPaletteChanged(HWND causer) {

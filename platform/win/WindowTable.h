@@ -9,6 +9,7 @@
 
 #include "gfx/Surface.h"
 #include "platform/backend/Backend.h"
+#include "platform/win/DirtyRegion.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/WinUser.h"
 
@@ -26,7 +27,7 @@ struct WindowClass {
 struct NativeSurface {
     backend::NativeId id = 0;
     gfx::Surface pixels;  // wraps the backend buffer (32-bit) or is owned (8-bit display)
-    std::vector<RECT> dirty;
+    DirtyRegion dirty;
 };
 
 struct Window {
