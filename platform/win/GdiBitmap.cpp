@@ -8,6 +8,7 @@
 #include "gfx/DibDecoder.h"
 #include "gfx/Display.h"
 #include "gfx/PixelTranslation.h"
+#include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
 
@@ -49,6 +50,7 @@ int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
                 std::size_t available, const BITMAPINFO* info, UINT usage) {
     GdiObject* bm = FindObject(hbm, ObjectKind::Bitmap);
     if (!bm || !bits || !info || usage != DIB_RGB_COLORS) return 0;
+    ResolveHeldBackErase();  // the bitmap's pixels change
     const BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > kMaxHeaderSize ||
         header.biBitCount != 8)

@@ -9,6 +9,7 @@
 #include "gfx/Display.h"
 #include "platform/win/FontObject.h"
 #include "platform/win/GdiHandleTable.h"
+#include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
@@ -102,6 +103,11 @@ gfx::PixelFormat FormatOf(const DeviceContext& dc) {
 }
 
 bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
+    ResolveHeldBackErase();
+    return LocateTarget(dc, access, out);
+}
+
+bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
     gfx::Surface* surface = nullptr;
     int originX = 0, originY = 0;
     gfx::IntRect bounds;

@@ -110,7 +110,10 @@ enum class Access {
 };
 
 // Where `dc`'s pixels are now, for one operation. False for a memory context without a bitmap.
+// Resolves held-back drawing first (GdiHeldBackErase.h), so the pixels are as asked.
 bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out);
+// The same without resolving: for BitBlt, which decides itself whether to hold a blit back.
+bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out);
 
 // The pixel format of what `dc` draws into: its bitmap's, or the display's.
 gfx::PixelFormat FormatOf(const DeviceContext& dc);

@@ -4,6 +4,7 @@
 
 #include "gfx/SystemPalette.h"
 #include "platform/win/GdiHandleTable.h"
+#include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
 
@@ -99,7 +100,10 @@ void Hold(HGDIOBJ handle) {
 void Release(HGDIOBJ handle) {
     GdiObject* o = FindHeldObject(handle);
     if (!o || o->stock) return;
-    if (--o->selections <= 0 && o->deletePending) Objects().Remove(handle);
+    if (--o->selections <= 0 && o->deletePending) {
+        ResolveHeldBackErase();  // it may draw from or into this object's pixels
+        Objects().Remove(handle);
+    }
 }
 
 HBITMAP DefaultBitmap() {
@@ -130,6 +134,7 @@ BOOL DeleteObject(HGDIOBJ object) {
         o->deletePending = true;
         return TRUE;
     }
+    if (o->kind == ObjectKind::Bitmap) ResolveHeldBackErase();
     Objects().Remove(object);
     return TRUE;
 }

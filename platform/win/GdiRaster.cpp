@@ -1,5 +1,6 @@
 // The raster operations between device contexts: blits, pattern fills and single pixels.
 #include "gfx/Blit.h"
+#include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
 
@@ -80,14 +81,20 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     DeviceContext* dst = FindDC(hdst);
     DeviceContext* src = FindDC(hsrc);
     if (!dst || !src || !SourceOp(rop, &op) || cx < 0 || cy < 0) return FALSE;
+    // Located without resolving held-back drawing: this blit may complete it. Returning early
+    // touches no pixels, so nothing needs resolving then.
     DrawTarget d;
-    if (!ResolveTarget(*dst, Access::Draw, &d)) return FALSE;
+    if (!LocateTarget(*dst, Access::Draw, &d)) return FALSE;
     if (!d.writable) return TRUE;
     DrawTarget s;
-    if (!ResolveTarget(*src, Access::Read, &s)) return FALSE;
+    if (!LocateTarget(*src, Access::Read, &s)) return FALSE;
+    const int dx = ToView(x, d.left), dy = ToView(y, d.top);
+    const int sx = ToView(xSrc, s.left), sy = ToView(ySrc, s.top);
+    if (op == gfx::RasterOp::Erase && HoldOrCompleteErase(hdst, *dst, d, dx, dy, s, sx, sy, cx, cy))
+        return TRUE;
+    ResolveHeldBackErase();
     const gfx::IntRect written =
-        gfx::Blit(d.view, ToView(x, d.left), ToView(y, d.top), s.view, ToView(xSrc, s.left),
-                  ToView(ySrc, s.top), cx, cy, op, gfx::BoundsOf(d.view));
+        gfx::Blit(d.view, dx, dy, s.view, sx, sy, cx, cy, op, gfx::BoundsOf(d.view));
     ReportDrawn(*dst, d, written);
     return TRUE;
 }
