@@ -233,7 +233,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    auto o = std::make_unique<GdiObject>();
+    std::unique_ptr<GdiObject> o = NewRegionObject();
     o->kind = ObjectKind::Region;
     o->region = {std::min(left, right), std::min(top, bottom), std::max(left, right),
                  std::max(top, bottom)};

@@ -92,6 +92,8 @@ DeviceContext* FindDC(HDC handle);
 
 // Adds an object to the table (the text module's fonts); the table owns it from here on.
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object);
+// A fresh object for a region, reusing one freed earlier when there is one.
+std::unique_ptr<GdiObject> NewRegionObject();
 
 // What a device context holds stays reachable through it after DeleteObject, until it is
 // selected out: Hold and Release count its selections, and the last Release of a deleted object

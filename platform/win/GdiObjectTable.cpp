@@ -17,6 +17,23 @@ HandleTable<GdiObject, HGDIOBJ>& Objects() {
     return table;
 }
 
+// Regions freed earlier, kept for reuse: every sprite drawn makes and deletes a clip region, many
+// times a frame. Never destroyed, so that regions deleted at exit can still be handed back.
+std::vector<std::unique_ptr<GdiObject>>& SpareRegions() {
+    static auto* spare = new std::vector<std::unique_ptr<GdiObject>>;
+    return *spare;
+}
+constexpr std::size_t kMaxSpareRegions = 8;
+
+// Frees an object, keeping a region for reuse.
+void RemoveObject(HGDIOBJ handle) {
+    std::unique_ptr<GdiObject> o = Objects().Take(handle);
+    if (o && o->kind == ObjectKind::Region && SpareRegions().size() < kMaxSpareRegions) {
+        *o = GdiObject{};
+        SpareRegions().push_back(std::move(o));
+    }
+}
+
 constexpr int kStockCount = DEFAULT_PALETTE + 1;
 
 std::unique_ptr<GdiObject> MakeStock(ObjectKind kind) {
@@ -93,6 +110,14 @@ HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
     return object ? Objects().Add(std::move(object)) : nullptr;
 }
 
+std::unique_ptr<GdiObject> NewRegionObject() {
+    std::vector<std::unique_ptr<GdiObject>>& spare = SpareRegions();
+    if (spare.empty()) return std::make_unique<GdiObject>();
+    std::unique_ptr<GdiObject> o = std::move(spare.back());
+    spare.pop_back();
+    return o;
+}
+
 void Hold(HGDIOBJ handle) {
     if (GdiObject* o = FindHeldObject(handle); o && !o->stock) ++o->selections;
 }
@@ -102,7 +127,7 @@ void Release(HGDIOBJ handle) {
     if (!o || o->stock) return;
     if (--o->selections <= 0 && o->deletePending) {
         ResolveHeldBackErase();  // it may draw from or into this object's pixels
-        Objects().Remove(handle);
+        RemoveObject(handle);
     }
 }
 
@@ -135,6 +160,6 @@ BOOL DeleteObject(HGDIOBJ object) {
         return TRUE;
     }
     if (o->kind == ObjectKind::Bitmap) ResolveHeldBackErase();
-    Objects().Remove(object);
+    RemoveObject(object);
     return TRUE;
 }
