@@ -194,6 +194,7 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
     }
 
     double tickSeconds = 0, baselineSeconds = 0, floorSeconds = 0, pixels = 0, rectCount = 0;
+    double presentedRects = 0;
     for (auto _ : state) {
         if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         using Clock = std::chrono::steady_clock;
@@ -215,6 +216,8 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
         tickSeconds += tick;
         baselineSeconds += Seconds(t3, t4);
         floorSeconds += Seconds(t4, t5);
+        if (backend::HeadlessBackend* screen = backend::Headless())
+            presentedRects += double(screen->lastFlushRects.size());
         for (const RECT& r : rects) {
             rectCount += 1;
             const int w = std::min<int>(r.right, kWidth) - std::max<int>(r.left, 0);
@@ -226,6 +229,7 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
     state.counters["baseline_us"] = baselineSeconds / n * 1e6;
     state.counters["dirty_px"] = pixels / n;
     state.counters["rects"] = rectCount / n;
+    if (toScreen) state.counters["presented_rects"] = presentedRects / n;
     state.counters["floor_us"] = floorSeconds / n * 1e6;
     state.counters["vs_memcpy"] = tickSeconds / baselineSeconds;
     state.counters["vs_floor"] = tickSeconds / floorSeconds;

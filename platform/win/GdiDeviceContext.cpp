@@ -13,6 +13,7 @@
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowBacking.h"
 #include "platform/win/WindowDrawTarget.h"
 
 namespace win::gdi {
@@ -103,8 +104,17 @@ gfx::PixelFormat FormatOf(const DeviceContext& dc) {
 }
 
 bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
-    ResolveHeldBackErase();
+    ResolveHeldWork(dc, access);
     return LocateTarget(dc, access, out);
+}
+
+void ResolveHeldWork(const DeviceContext& dc, Access access) {
+    ResolveHeldBackErase();
+    if (dc.kind == DcKind::Window) {
+        win::ResolveWindowBacking(dc.hwnd);
+    } else if (access == Access::Draw) {
+        win::ReleaseBitmapBacking(dc.bitmap);
+    }
 }
 
 bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
@@ -261,7 +271,8 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
 int GetClipBox(HDC hdc, RECT* rect) {
     DeviceContext* dc = FindDC(hdc);
     DrawTarget target;
-    if (!dc || !rect || !ResolveTarget(*dc, Access::ReadClipped, &target)) return ERROR_REGION;
+    // The clip box reads no pixels: nothing held back needs resolving for it.
+    if (!dc || !rect || !LocateTarget(*dc, Access::ReadClipped, &target)) return ERROR_REGION;
     if (target.view.empty()) {
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;

@@ -7,6 +7,7 @@
 #include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/WindowBacking.h"
 
 namespace win::gdi {
 
@@ -127,6 +128,7 @@ void Release(HGDIOBJ handle) {
     if (!o || o->stock) return;
     if (--o->selections <= 0 && o->deletePending) {
         ResolveHeldBackErase();  // it may draw from or into this object's pixels
+        win::ReleaseBitmapBacking(handle);
         RemoveObject(handle);
     }
 }
@@ -159,7 +161,10 @@ BOOL DeleteObject(HGDIOBJ object) {
         o->deletePending = true;
         return TRUE;
     }
-    if (o->kind == ObjectKind::Bitmap) ResolveHeldBackErase();
+    if (o->kind == ObjectKind::Bitmap) {
+        ResolveHeldBackErase();
+        win::ReleaseBitmapBacking(object);
+    }
     RemoveObject(object);
     return TRUE;
 }

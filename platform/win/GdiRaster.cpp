@@ -1,8 +1,12 @@
 // The raster operations between device contexts: blits, pattern fills and single pixels.
+#include <algorithm>
+#include <cstdint>
+
 #include "gfx/Blit.h"
 #include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/WindowBacking.h"
 
 using namespace win::gdi;
 
@@ -28,6 +32,27 @@ bool SourceOp(DWORD rop, gfx::RasterOp* op) {
         default:
             return false;
     }
+}
+
+// A copy of a bitmap in the display's memory to a window at the same coordinates: the window's
+// pixels there become the bitmap's (WindowBacking.h) instead of a copy of them.
+bool BackWindow(const DeviceContext& dst, const DrawTarget& d, int x, int y, int cx, int cy,
+                const DeviceContext& src, int xSrc, int ySrc) {
+    if (dst.kind != DcKind::Window || src.kind != DcKind::Memory || x != xSrc || y != ySrc)
+        return false;
+    const GdiObject* bm = FindHeldObject(src.bitmap);
+    if (!bm || !bm->shared || bm->bitmap.format() != gfx::PixelFormat::Rgb32) return false;
+    // The pixels the blit would write: inside the window's drawable view and the bitmap.
+    const std::int64_t l = std::max<std::int64_t>({x, d.left, 0});
+    const std::int64_t t = std::max<std::int64_t>({y, d.top, 0});
+    const std::int64_t r = std::min<std::int64_t>(
+        {std::int64_t(x) + cx, std::int64_t(d.left) + d.view.width(), bm->bitmap.width()});
+    const std::int64_t b = std::min<std::int64_t>(
+        {std::int64_t(y) + cy, std::int64_t(d.top) + d.view.height(), bm->bitmap.height()});
+    if (r <= l || b <= t) return true;  // nothing to write
+    ResolveHeldBackErase();             // it may still draw into the bitmap
+    return win::BackWindowByBitmap(dst.hwnd, src.bitmap, bm->shared,
+                                   RECT{LONG(l), LONG(t), LONG(r), LONG(b)});
 }
 
 bool IsPatternOp(DWORD rop) {
@@ -92,7 +117,10 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     const int sx = ToView(xSrc, s.left), sy = ToView(ySrc, s.top);
     if (op == gfx::RasterOp::Erase && HoldOrCompleteErase(hdst, *dst, d, dx, dy, s, sx, sy, cx, cy))
         return TRUE;
-    ResolveHeldBackErase();
+    if (op == gfx::RasterOp::Copy && BackWindow(*dst, d, x, y, cx, cy, *src, xSrc, ySrc))
+        return TRUE;
+    ResolveHeldWork(*src, Access::Read);
+    ResolveHeldWork(*dst, Access::Draw);
     const gfx::IntRect written =
         gfx::Blit(d.view, dx, dy, s.view, sx, sy, cx, cy, op, gfx::BoundsOf(d.view));
     ReportDrawn(*dst, d, written);

@@ -3,6 +3,7 @@
 // waits, all with one flush.
 #include "platform/win/Painting.h"
 
+#include <utility>
 #include <vector>
 
 #include "gfx/Display.h"
@@ -78,6 +79,7 @@ void AttachNativeSurface(Window* w) {
         w->native->pixels = gfx::Surface::Wrap(buf.pixels, buf.width, buf.height, buf.stride * 4);
     }
     w->native->dirty.Clear();
+    DropWindowBacking(w);  // a new buffer: the window paints it whole again
 }
 
 void RepresentAll(Window* nativeWindow) {
@@ -94,15 +96,35 @@ void PresentPending() {
     bool any = false;
     // Kept between calls: presenting a frame allocates nothing once warmed up.
     static std::vector<backend::BRect> rects;
+    static std::vector<backend::BRect> sharedRects;
+    static std::vector<std::pair<HWND, RECT>> repaint;
     for (HWND h : table.TopLevels()) {
         Window* w = table.Find(h);
         if (!w || !w->native || w->native->dirty.empty()) continue;
         NativeSurface& ns = *w->native;
         rects.clear();
+        sharedRects.clear();
         backend::PixelBuffer buf = be.WindowBuffer(ns.id);
         for (const RECT& d : ns.dirty) {
             RECT r = Intersect(d, RECT{0, 0, buf.width, buf.height});
             if (IsRectEmpty(&r)) continue;
+            if (ns.backing.active()) {
+                // Backed parts go straight from the bitmap, after whatever the buffer sends for
+                // the same place; a part the buffer no longer holds is painted again.
+                long long covered = 0;
+                for (const RECT& b : ns.backing.backed) {
+                    const RECT part = Intersect(r, b);
+                    if (IsRectEmpty(&part)) continue;
+                    covered += (long long)Width(part) * Height(part);
+                    sharedRects.push_back(
+                        backend::BRect{part.left, part.top, Width(part), Height(part)});
+                }
+                if (covered == (long long)Width(r) * Height(r)) continue;
+                if (ns.backing.heldByScreen) {
+                    repaint.push_back(std::pair(h, r));
+                    continue;
+                }
+            }
             if (ns.pixels.format() == gfx::PixelFormat::Indexed8) {
                 // The 8-bit display shows palette indices through the system palette.
                 gfx::ConvertIndexedToRgb32(
@@ -116,8 +138,17 @@ void PresentPending() {
             be.Present(ns.id, rects.data(), int(rects.size()));
             any = true;
         }
+        if (!sharedRects.empty()) {
+            be.PresentShared(ns.id, *ns.backing.pixels, sharedRects.data(),
+                             int(sharedRects.size()));
+            any = true;
+        }
     }
     if (any) be.Flush();
+    for (const auto& [h, r] : repaint) {
+        if (Window* w = table.Find(h)) Invalidate(w, r, false);
+    }
+    repaint.clear();
 }
 
 bool GetWindowDrawTarget(HWND hwnd, WindowDrawTarget* target) {

@@ -12,6 +12,7 @@
 #include "platform/win/DirtyRegion.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowBacking.h"
 
 namespace win {
 
@@ -28,6 +29,7 @@ struct NativeSurface {
     backend::NativeId id = 0;
     gfx::Surface pixels;  // wraps the backend buffer (32-bit) or is owned (8-bit display)
     DirtyRegion dirty;
+    WindowBacking backing;  // where the pixels are a bitmap's or the screen's
 };
 
 struct Window {

@@ -28,6 +28,7 @@ public:
     std::uint32_t tickCostMs = 0;
     int ticks = 0;
     int keys = 0;
+    int paints = 0;
     std::uint32_t lastKeyTime = 0;
 
     static std::uint32_t Grey(int tick) { return std::uint32_t(tick % 200 + 20) * 0x010101u; }
@@ -50,6 +51,7 @@ protected:
         return 0;
     }
     void OnPaint() {
+        ++paints;
         PAINTSTRUCT ps;
         ::BeginPaint(m_hWnd, &ps);
         ::EndPaint(m_hWnd, &ps);
@@ -207,5 +209,96 @@ INSTANTIATE_TEST_SUITE_P(
         // fields stay out (presented at most 1.5 times the dark fields' area).
         ManyRectsCase{"coarse", 16, 8, true, 1.5 * (kWidth * kHeight / 2) / (600 * 36.0), 400}),
     [](const ::testing::TestParamInfo<ManyRectsCase>& info) { return info.param.name; });
+
+// A window-sized bitmap copied to the window: presented straight from the bitmap, and the
+// window's pixels stay what they were copied as, whatever happens to the bitmap afterwards and
+// however the window is read, drawn on or exposed.
+class BackedWindowTest : public PresentationTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(wnd.Create());
+        test_support::PumpMessages();
+        mem = ::CreateCompatibleDC(nullptr);
+        bitmap = ::CreateCompatibleBitmap(nullptr, kWidth, kHeight);
+        old = ::SelectObject(mem, bitmap);
+    }
+    void TearDown() override {
+        ::SelectObject(mem, old);
+        ::DeleteDC(mem);
+        ::DeleteObject(bitmap);
+    }
+    void FillBitmap(COLORREF colour) {
+        HBRUSH brush = ::CreateSolidBrush(colour);
+        RECT all{0, 0, kWidth, kHeight};
+        ::FillRect(mem, &all, brush);
+        ::DeleteObject(brush);
+    }
+    void CopyToWindow(int x, int y, int w, int h) {
+        HDC dc = ::GetDC(wnd.m_hWnd);
+        ::BitBlt(dc, x, y, w, h, mem, x, y, SRCCOPY);
+        ::ReleaseDC(wnd.m_hWnd, dc);
+    }
+    COLORREF WindowPixel(int x, int y) {
+        HDC dc = ::GetDC(wnd.m_hWnd);
+        const COLORREF c = ::GetPixel(dc, x, y);
+        ::ReleaseDC(wnd.m_hWnd, dc);
+        return c;
+    }
+
+    HDC mem = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+TEST_F(BackedWindowTest, PresentsFromTheBitmapAndKeepsTheCopiedPixels) {
+    FillBitmap(RGB(200, 0, 0));
+    CopyToWindow(100, 100, 200, 100);
+    const int shared = be().sharedPresentCalls;
+    ::GdiFlush();
+    EXPECT_GT(be().sharedPresentCalls, shared) << "not presented from the bitmap";
+    EXPECT_EQ(Shown(150, 150), 0xC80000u);
+    EXPECT_EQ(Shown(50, 50), 0u);
+
+    // The bitmap changes; the window still holds what was copied, read or shown.
+    FillBitmap(RGB(0, 0, 200));
+    EXPECT_EQ(WindowPixel(150, 150), RGB(200, 0, 0));
+    EXPECT_EQ(WindowPixel(50, 50), RGB(0, 0, 0));
+    ::GdiFlush();
+    EXPECT_EQ(Shown(150, 150), 0xC80000u);
+
+    // Drawing on the window keeps the rest of what it showed.
+    HDC dc = ::GetDC(wnd.m_hWnd);
+    ::SetPixel(dc, 120, 120, RGB(0, 255, 0));
+    ::ReleaseDC(wnd.m_hWnd, dc);
+    ::GdiFlush();
+    EXPECT_EQ(Shown(120, 120), 0x00FF00u);
+    EXPECT_EQ(Shown(121, 120), 0xC80000u);
+    EXPECT_EQ(WindowPixel(150, 150), RGB(200, 0, 0));
+}
+
+TEST_F(BackedWindowTest, ABitmapChangedBeforeThePresentDoesNotReachTheScreen) {
+    FillBitmap(RGB(200, 0, 0));
+    CopyToWindow(0, 0, kWidth, kHeight);
+    FillBitmap(RGB(0, 0, 200));  // before the copy was presented
+    ::GdiFlush();
+    EXPECT_EQ(Shown(10, 10), 0xC80000u);
+    EXPECT_EQ(WindowPixel(10, 10), RGB(200, 0, 0));
+}
+
+TEST_F(BackedWindowTest, AnExposedPartTheBufferNoLongerHoldsIsPaintedAgain) {
+    FillBitmap(RGB(200, 0, 0));
+    CopyToWindow(0, 0, 320, 240);
+    ::GdiFlush();
+    FillBitmap(RGB(0, 0, 200));  // the screen alone holds the window's pixels now
+    const int paints = wnd.paints;
+    backend::Event expose;
+    expose.type = backend::EventType::Expose;
+    expose.window = be().WindowIds().back();
+    expose.rect = {400, 300, 50, 50};
+    be().PushEvent(expose);
+    test_support::PumpMessages();  // the expose is taken in, and asks for a paint
+    test_support::PumpMessages();
+    EXPECT_GT(wnd.paints, paints);
+}
 
 }  // namespace

@@ -132,6 +132,11 @@ TEST_P(SaverFrameIdentityTest, EveryPresentedFrameMatchesTheRecording) {
     windowsToDestroy.push_back(wnd->m_hWnd);
     const std::vector<GoldenFrame> frames = RecordFrames(wnd->m_hWnd, scene.name);
     ASSERT_EQ(int(frames.size()), kFramesPerScene);
+    // On the true-colour display the work surface reaches the screen straight from its own
+    // pixels: the frames compared here are the ones presented that way.
+    if (scene.depth == 32) {
+        EXPECT_GT(screen.backend().sharedPresentCalls, kFramesPerScene / 2);
+    }
 
     if (std::getenv("ORVANDEL_RECORD_FRAMES")) {
         for (const GoldenFrame& f : frames)
