@@ -2,7 +2,7 @@
 // screen, each moved and stepped to its next frame without flushing, then one flush that
 // composes and presents the dirty rectangles. The baseline, measured in the same run, copies the
 // same rectangles with memcpy row by row, background to work surface and work surface to screen,
-// interleaved with the ticks.
+// interleaved with the ticks; the floor copies them once, background to the presented buffer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -145,6 +145,30 @@ private:
     std::vector<std::uint32_t> m_back, m_work, m_screen;
 };
 
+// The floor: the same rectangles copied once, 4 bytes a pixel, from a background buffer into a
+// presented buffer, with memcpy row by row. Nothing can show a tick's pixels for less.
+class FloorReplay {
+public:
+    FloorReplay() : m_back(std::size_t(kWidth) * kHeight, 1), m_presented(m_back.size()) {}
+
+    void Run(const std::vector<RECT>& rects) {
+        for (const RECT& r : rects) {
+            const int left = std::max<int>(r.left, 0), right = std::min<int>(r.right, kWidth);
+            const int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, kHeight);
+            if (left >= right) continue;
+            for (int y = top; y < bottom; ++y) {
+                const std::size_t row = std::size_t(y) * kWidth + left;
+                g_memcpy(&m_presented[row], &m_back[row], std::size_t(right - left) * 4);
+            }
+        }
+        benchmark::DoNotOptimize(m_presented.data());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    std::vector<std::uint32_t> m_back, m_presented;
+};
+
 double Seconds(std::chrono::steady_clock::time_point from,
                std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
@@ -158,6 +182,7 @@ double Seconds(std::chrono::steady_clock::time_point from,
 void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
     TickScene scene;
     MemcpyBaseline baseline;
+    FloorReplay floorReplay;
     // Settle the scene (bounces spread the craft) and warm the caches.
     for (int i = 0; i < 200; ++i) {
         scene.Move();
@@ -165,9 +190,11 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
         CSpriteWnd::FlushDirtyRects();
         if (toScreen) TickScene::PumpPlatform();
         baseline.Run(rects);
+        floorReplay.Run(rects);
     }
 
-    double tickSeconds = 0, baselineSeconds = 0, pixels = 0, rectCount = 0;
+    double tickSeconds = 0, baselineSeconds = 0, floorSeconds = 0, pixels = 0, rectCount = 0;
+    double presentedRects = 0;
     for (auto _ : state) {
         if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         using Clock = std::chrono::steady_clock;
@@ -181,11 +208,16 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
         const Clock::time_point t3 = Clock::now();
         baseline.Run(rects);
         const Clock::time_point t4 = Clock::now();
+        floorReplay.Run(rects);
+        const Clock::time_point t5 = Clock::now();
 
         const double tick = Seconds(t0, t1) + Seconds(t2, t3);
         state.SetIterationTime(tick);
         tickSeconds += tick;
         baselineSeconds += Seconds(t3, t4);
+        floorSeconds += Seconds(t4, t5);
+        if (backend::HeadlessBackend* screen = backend::Headless())
+            presentedRects += double(screen->lastFlushRects.size());
         for (const RECT& r : rects) {
             rectCount += 1;
             const int w = std::min<int>(r.right, kWidth) - std::max<int>(r.left, 0);
@@ -197,7 +229,10 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
     state.counters["baseline_us"] = baselineSeconds / n * 1e6;
     state.counters["dirty_px"] = pixels / n;
     state.counters["rects"] = rectCount / n;
+    if (toScreen) state.counters["presented_rects"] = presentedRects / n;
+    state.counters["floor_us"] = floorSeconds / n * 1e6;
     state.counters["vs_memcpy"] = tickSeconds / baselineSeconds;
+    state.counters["vs_floor"] = tickSeconds / floorSeconds;
 }
 
 // Compose and present into the window's pixels (the program's own work in a tick).
@@ -209,6 +244,13 @@ void BM_Tick40CraftPaced(benchmark::State& state) { RunTick(state, false, 10); }
 
 BENCHMARK(BM_Tick40Craft)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tick40CraftToScreen)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The same to the screen, at the saver's pace.
+void BM_Tick40CraftToScreenPaced(benchmark::State& state) { RunTick(state, true, 10); }
+
 BENCHMARK(BM_Tick40CraftPaced)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_Tick40CraftToScreenPaced)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 
 }  // namespace

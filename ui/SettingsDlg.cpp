@@ -4,8 +4,8 @@
 
 #include "platform/afx/CDataExchange.h"
 #include "platform/afx/CPaintDC.h"
-#include "res/resource_ids.h"
 #include "platform/afx/CWinApp.h"
+#include "res/resource_ids.h"
 
 namespace {
 

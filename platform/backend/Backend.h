@@ -27,6 +27,18 @@ struct PixelBuffer {
     int stride = 0;  // in pixels
 };
 
+// Pixel memory, 0x00RRGGBB, that the display can present from directly (shared memory with the
+// X server), so that a bitmap copied to a window need not be copied again first. It lives as
+// long as anyone holds it, even past its backend.
+class SharedPixels {
+public:
+    virtual ~SharedPixels() = default;
+    std::uint32_t* pixels = nullptr;  // zero-filled (black) at first
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // in pixels
+};
+
 enum class EventType {
     None,
     MouseMove,
@@ -105,6 +117,12 @@ public:
     virtual PixelBuffer WindowBuffer(NativeId id) = 0;
     virtual void Present(NativeId id, const BRect* rects, int count) = 0;
     virtual void Flush() = 0;  // sends everything presented since the last flush, one round trip
+
+    // Shared pixels (null when the display has none to offer), and presenting rectangles of them
+    // onto a window at the same coordinates, as Present does from the window's own buffer. Until
+    // the Flush that sends them, the shared pixels must not change.
+    virtual std::shared_ptr<SharedPixels> AllocateSharedPixels(int, int) { return nullptr; }
+    virtual void PresentShared(NativeId, const SharedPixels&, const BRect*, int) {}
 
     // Input. Waits up to timeoutMs (negative: no limit) for an event; false when none came.
     virtual bool NextEvent(Event* event, int timeoutMs) = 0;

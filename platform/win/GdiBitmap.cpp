@@ -8,8 +8,10 @@
 #include "gfx/DibDecoder.h"
 #include "gfx/Display.h"
 #include "gfx/PixelTranslation.h"
+#include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/WindowBacking.h"
 
 namespace {
 
@@ -33,8 +35,17 @@ HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
         return nullptr;
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Bitmap;
+    // True-colour bitmaps of some size live in memory the display presents from directly, so
+    // that copying one to a window costs no copy (WindowBacking.h).
+    constexpr int kSharedMinimumPixels = 256 * 256;
+    if (format == gfx::PixelFormat::Rgb32 && width * height >= kSharedMinimumPixels &&
+        backend::IsOpen()) {
+        o->shared = backend::Current().AllocateSharedPixels(width, height);
+        if (o->shared)
+            o->bitmap = gfx::Surface::Wrap(o->shared->pixels, width, height, o->shared->stride * 4);
+    }
     try {
-        o->bitmap = gfx::Surface(width, height, format);
+        if (!o->shared) o->bitmap = gfx::Surface(width, height, format);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -49,6 +60,8 @@ int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
                 std::size_t available, const BITMAPINFO* info, UINT usage) {
     GdiObject* bm = FindObject(hbm, ObjectKind::Bitmap);
     if (!bm || !bits || !info || usage != DIB_RGB_COLORS) return 0;
+    ResolveHeldBackErase();  // the bitmap's pixels change
+    win::ReleaseBitmapBacking(hbm);
     const BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > kMaxHeaderSize ||
         header.biBitCount != 8)

@@ -9,9 +9,11 @@
 #include "gfx/Display.h"
 #include "platform/win/FontObject.h"
 #include "platform/win/GdiHandleTable.h"
+#include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowBacking.h"
 #include "platform/win/WindowDrawTarget.h"
 
 namespace win::gdi {
@@ -102,6 +104,20 @@ gfx::PixelFormat FormatOf(const DeviceContext& dc) {
 }
 
 bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
+    ResolveHeldWork(dc, access);
+    return LocateTarget(dc, access, out);
+}
+
+void ResolveHeldWork(const DeviceContext& dc, Access access) {
+    ResolveHeldBackErase();
+    if (dc.kind == DcKind::Window) {
+        win::ResolveWindowBacking(dc.hwnd);
+    } else if (access == Access::Draw) {
+        win::ReleaseBitmapBacking(dc.bitmap);
+    }
+}
+
+bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
     gfx::Surface* surface = nullptr;
     int originX = 0, originY = 0;
     gfx::IntRect bounds;
@@ -239,7 +255,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    auto o = std::make_unique<GdiObject>();
+    std::unique_ptr<GdiObject> o = NewRegionObject();
     o->kind = ObjectKind::Region;
     o->region = {std::min(left, right), std::min(top, bottom), std::max(left, right),
                  std::max(top, bottom)};
@@ -267,7 +283,8 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
 int GetClipBox(HDC hdc, RECT* rect) {
     DeviceContext* dc = FindDC(hdc);
     DrawTarget target;
-    if (!dc || !rect || !ResolveTarget(*dc, Access::ReadClipped, &target)) return ERROR_REGION;
+    // The clip box reads no pixels: nothing held back needs resolving for it.
+    if (!dc || !rect || !LocateTarget(*dc, Access::ReadClipped, &target)) return ERROR_REGION;
     if (target.view.empty()) {
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;

@@ -10,6 +10,7 @@
 #include "gfx/IntRect.h"
 #include "gfx/Palette.h"
 #include "gfx/Surface.h"
+#include "platform/backend/Backend.h"
 #include "platform/win/WinTypes.h"
 
 namespace win::gdi {
@@ -33,12 +34,13 @@ struct GdiObject {
     int selections = 0;          // device contexts it is selected into
     bool deletePending = false;  // deleted while selected: freed when the last selection ends
 
-    gfx::Surface bitmap;                    // Bitmap
-    std::unique_ptr<gfx::Palette> palette;  // Palette
-    PenData pen;                            // Pen
-    BrushData brush;                        // Brush
-    gfx::IntRect region;                    // Region: one rectangle
-    std::shared_ptr<void> font;             // Font: the text module's data
+    gfx::Surface bitmap;                            // Bitmap
+    std::shared_ptr<backend::SharedPixels> shared;  // Bitmap: its pixels, when the display's
+    std::unique_ptr<gfx::Palette> palette;          // Palette
+    PenData pen;                                    // Pen
+    BrushData brush;                                // Brush
+    gfx::IntRect region;                            // Region: one rectangle
+    std::shared_ptr<void> font;                     // Font: the text module's data
 };
 
 enum class DcKind {
@@ -98,6 +100,8 @@ DeviceContext* FindDC(HDC handle);
 
 // Adds an object to the table (the text module's fonts); the table owns it from here on.
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object);
+// A fresh object for a region, reusing one freed earlier when there is one.
+std::unique_ptr<GdiObject> NewRegionObject();
 
 // What a device context holds stays reachable through it after DeleteObject, until it is
 // selected out: Hold and Release count its selections, and the last Release of a deleted object
@@ -116,7 +120,13 @@ enum class Access {
 };
 
 // Where `dc`'s pixels are now, for one operation. False for a memory context without a bitmap.
+// Resolves held-back drawing first (GdiHeldBackErase.h), so the pixels are as asked.
 bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out);
+// The same without resolving: for BitBlt, which decides itself whether to hold a blit back.
+bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out);
+// Resolves what is held back for an access of `dc`: a held-back erase, and the backing of a
+// window (a window context) or by a bitmap about to be drawn into (a memory context).
+void ResolveHeldWork(const DeviceContext& dc, Access access);
 
 // The pixel format of what `dc` draws into: its bitmap's, or the display's.
 gfx::PixelFormat FormatOf(const DeviceContext& dc);

@@ -4,8 +4,10 @@
 
 #include "gfx/SystemPalette.h"
 #include "platform/win/GdiHandleTable.h"
+#include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/WindowBacking.h"
 
 namespace win::gdi {
 
@@ -14,6 +16,23 @@ namespace {
 HandleTable<GdiObject, HGDIOBJ>& Objects() {
     static HandleTable<GdiObject, HGDIOBJ> table;
     return table;
+}
+
+// Regions freed earlier, kept for reuse: every sprite drawn makes and deletes a clip region, many
+// times a frame. Never destroyed, so that regions deleted at exit can still be handed back.
+std::vector<std::unique_ptr<GdiObject>>& SpareRegions() {
+    static auto* spare = new std::vector<std::unique_ptr<GdiObject>>;
+    return *spare;
+}
+constexpr std::size_t kMaxSpareRegions = 8;
+
+// Frees an object, keeping a region for reuse.
+void RemoveObject(HGDIOBJ handle) {
+    std::unique_ptr<GdiObject> o = Objects().Take(handle);
+    if (o && o->kind == ObjectKind::Region && SpareRegions().size() < kMaxSpareRegions) {
+        *o = GdiObject{};
+        SpareRegions().push_back(std::move(o));
+    }
 }
 
 constexpr int kStockCount = DEFAULT_PALETTE + 1;
@@ -92,6 +111,14 @@ HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
     return object ? Objects().Add(std::move(object)) : nullptr;
 }
 
+std::unique_ptr<GdiObject> NewRegionObject() {
+    std::vector<std::unique_ptr<GdiObject>>& spare = SpareRegions();
+    if (spare.empty()) return std::make_unique<GdiObject>();
+    std::unique_ptr<GdiObject> o = std::move(spare.back());
+    spare.pop_back();
+    return o;
+}
+
 void Hold(HGDIOBJ handle) {
     if (GdiObject* o = FindHeldObject(handle); o && !o->stock) ++o->selections;
 }
@@ -99,7 +126,11 @@ void Hold(HGDIOBJ handle) {
 void Release(HGDIOBJ handle) {
     GdiObject* o = FindHeldObject(handle);
     if (!o || o->stock) return;
-    if (--o->selections <= 0 && o->deletePending) Objects().Remove(handle);
+    if (--o->selections <= 0 && o->deletePending) {
+        ResolveHeldBackErase();  // it may draw from or into this object's pixels
+        win::ReleaseBitmapBacking(handle);
+        RemoveObject(handle);
+    }
 }
 
 HBITMAP DefaultBitmap() {
@@ -130,6 +161,10 @@ BOOL DeleteObject(HGDIOBJ object) {
         o->deletePending = true;
         return TRUE;
     }
-    Objects().Remove(object);
+    if (o->kind == ObjectKind::Bitmap) {
+        ResolveHeldBackErase();
+        win::ReleaseBitmapBacking(object);
+    }
+    RemoveObject(object);
     return TRUE;
 }

@@ -1,8 +1,13 @@
 // The raster operations between device contexts: blits, pattern fills and single pixels.
+#include <algorithm>
+#include <cstdint>
+
 #include "gfx/Blit.h"
+#include "platform/win/GdiHeldBackErase.h"
 #include "platform/win/GdiInternal.h"
 #include "platform/win/GdiScaledBlit.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/WindowBacking.h"
 
 using namespace win::gdi;
 
@@ -28,6 +33,27 @@ bool SourceOp(DWORD rop, gfx::RasterOp* op) {
         default:
             return false;
     }
+}
+
+// A copy of a bitmap in the display's memory to a window at the same coordinates: the window's
+// pixels there become the bitmap's (WindowBacking.h) instead of a copy of them.
+bool BackWindow(const DeviceContext& dst, const DrawTarget& d, int x, int y, int cx, int cy,
+                const DeviceContext& src, int xSrc, int ySrc) {
+    if (dst.kind != DcKind::Window || src.kind != DcKind::Memory || x != xSrc || y != ySrc)
+        return false;
+    const GdiObject* bm = FindHeldObject(src.bitmap);
+    if (!bm || !bm->shared || bm->bitmap.format() != gfx::PixelFormat::Rgb32) return false;
+    // The pixels the blit would write: inside the window's drawable view and the bitmap.
+    const std::int64_t l = std::max<std::int64_t>({x, d.left, 0});
+    const std::int64_t t = std::max<std::int64_t>({y, d.top, 0});
+    const std::int64_t r = std::min<std::int64_t>(
+        {std::int64_t(x) + cx, std::int64_t(d.left) + d.view.width(), bm->bitmap.width()});
+    const std::int64_t b = std::min<std::int64_t>(
+        {std::int64_t(y) + cy, std::int64_t(d.top) + d.view.height(), bm->bitmap.height()});
+    if (r <= l || b <= t) return true;  // nothing to write
+    ResolveHeldBackErase();             // it may still draw into the bitmap
+    return win::BackWindowByBitmap(dst.hwnd, src.bitmap, bm->shared,
+                                   RECT{LONG(l), LONG(t), LONG(r), LONG(b)});
 }
 
 bool IsPatternOp(DWORD rop) {
@@ -81,21 +107,41 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     DeviceContext* dst = FindDC(hdst);
     DeviceContext* src = FindDC(hsrc);
     if (!dst || !src || !SourceOp(rop, &op) || cx < 0 || cy < 0) return FALSE;
+    // Located without resolving held-back drawing: this blit may complete it. Returning early
+    // touches no pixels, so nothing needs resolving then.
     DrawTarget d;
-    if (!ResolveTarget(*dst, Access::Draw, &d)) return FALSE;
+    if (!LocateTarget(*dst, Access::Draw, &d)) return FALSE;
     if (!d.writable) return TRUE;
     DrawTarget s;
-    if (!ResolveTarget(*src, Access::Read, &s)) return FALSE;
-    if (d.scale != s.scale) {
-        // A picture onto a scaled dialog, or a scaled dialog's pixels read back.
-        ReportDrawn(*dst, d, win::gdi::ScaledBlit(d, x, y, s, xSrc, ySrc, cx, cy, op));
+    if (!LocateTarget(*src, Access::Read, &s)) return FALSE;
+    if (d.scale != 1 || s.scale != 1) {
+        // A dialog at a device scale: nothing there is held back or backed by a bitmap, so the
+        // held work is resolved and the blit is drawn at once.
+        ResolveHeldWork(*src, Access::Read);
+        ResolveHeldWork(*dst, Access::Draw);
+        if (d.scale != s.scale) {
+            // A picture onto a scaled dialog, or a scaled dialog's pixels read back.
+            ReportDrawn(*dst, d, win::gdi::ScaledBlit(d, x, y, s, xSrc, ySrc, cx, cy, op));
+            return TRUE;
+        }
+        const int k = d.scale;
+        const gfx::IntRect scaled =
+            gfx::Blit(d.view, ToView(x, d.left, k), ToView(y, d.top, k), s.view,
+                      ToView(xSrc, s.left, k), ToView(ySrc, s.top, k), ScaledLength(cx, k),
+                      ScaledLength(cy, k), op, gfx::BoundsOf(d.view));
+        ReportDrawn(*dst, d, scaled);
         return TRUE;
     }
-    const int k = d.scale;
+    const int dx = ToView(x, d.left), dy = ToView(y, d.top);
+    const int sx = ToView(xSrc, s.left), sy = ToView(ySrc, s.top);
+    if (op == gfx::RasterOp::Erase && HoldOrCompleteErase(hdst, *dst, d, dx, dy, s, sx, sy, cx, cy))
+        return TRUE;
+    if (op == gfx::RasterOp::Copy && BackWindow(*dst, d, x, y, cx, cy, *src, xSrc, ySrc))
+        return TRUE;
+    ResolveHeldWork(*src, Access::Read);
+    ResolveHeldWork(*dst, Access::Draw);
     const gfx::IntRect written =
-        gfx::Blit(d.view, ToView(x, d.left, k), ToView(y, d.top, k), s.view,
-                  ToView(xSrc, s.left, k), ToView(ySrc, s.top, k), ScaledLength(cx, k),
-                  ScaledLength(cy, k), op, gfx::BoundsOf(d.view));
+        gfx::Blit(d.view, dx, dy, s.view, sx, sy, cx, cy, op, gfx::BoundsOf(d.view));
     ReportDrawn(*dst, d, written);
     return TRUE;
 }

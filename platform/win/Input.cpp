@@ -228,7 +228,7 @@ void HandleBackendEvent(const backend::Event& ev) {
             if (Window* top = TopLevelFor(ev.window)) {
                 // The backend keeps no pixels of its own: present the area again from ours.
                 RECT r{ev.rect.x, ev.rect.y, ev.rect.x + ev.rect.w, ev.rect.y + ev.rect.h};
-                if (top->native && !top->native->pixels.empty()) top->native->dirty.push_back(r);
+                if (top->native && !top->native->pixels.empty()) top->native->dirty.Add(r);
             }
             break;
         case backend::EventType::CloseRequest:

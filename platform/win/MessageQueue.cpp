@@ -111,7 +111,13 @@ bool MessageQueue::Next(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, boo
             return true;
         }
         if (InFilter(WM_PAINT, filterMin, filterMax) && TakePaint(msg, hwnd)) return true;
-        if (InFilter(WM_TIMER, filterMin, filterMax) && TakeTimer(msg, hwnd, remove)) return true;
+        if (InFilter(WM_TIMER, filterMin, filterMax)) {
+            // What the last handler drew reaches the display before the next tick starts:
+            // otherwise a tick longer than the interval, always followed by a due timer, would
+            // never let a frame out.
+            PresentPending();
+            if (TakeTimer(msg, hwnd, remove)) return true;
+        }
         // Nothing to do: what was drawn reaches the display before the thread waits.
         PresentPending();
         if (!wait) return false;

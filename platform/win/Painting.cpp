@@ -3,6 +3,7 @@
 // waits, all with one flush.
 #include "platform/win/Painting.h"
 
+#include <utility>
 #include <vector>
 
 #include "gfx/Display.h"
@@ -60,23 +61,6 @@ HWND FindIn(Window* w) {
     return nullptr;
 }
 
-void AddDirty(NativeSurface& ns, const RECT& r) {
-    // Merge into an overlapping entry; a long list collapses to its bounding box.
-    for (RECT& d : ns.dirty) {
-        RECT shared;
-        if (IntersectRect(&shared, &d, &r)) {
-            d = Union(d, r);
-            return;
-        }
-    }
-    ns.dirty.push_back(r);
-    if (ns.dirty.size() > 64) {
-        RECT all = ns.dirty[0];
-        for (const RECT& d : ns.dirty) all = Union(all, d);
-        ns.dirty.assign(1, all);
-    }
-}
-
 }  // namespace
 
 HWND FindWindowNeedingPaint(HWND within) {
@@ -95,13 +79,15 @@ void AttachNativeSurface(Window* w) {
     } else {
         w->native->pixels = gfx::Surface::Wrap(buf.pixels, buf.width, buf.height, buf.stride * 4);
     }
-    w->native->dirty.clear();
+    w->native->dirty.Clear();
+    DropWindowBacking(w);  // a new buffer: the window paints it whole again
 }
 
 void RepresentAll(Window* nativeWindow) {
     if (!nativeWindow || !nativeWindow->native) return;
     NativeSurface& ns = *nativeWindow->native;
-    ns.dirty.assign(1, RECT{0, 0, ns.pixels.width(), ns.pixels.height()});
+    ns.dirty.Clear();
+    ns.dirty.Add(RECT{0, 0, ns.pixels.width(), ns.pixels.height()});
 }
 
 void PresentPending() {
@@ -109,16 +95,37 @@ void PresentPending() {
     backend::Backend& be = backend::Current();
     WindowTable& table = WindowTable::Get();
     bool any = false;
-    std::vector<backend::BRect> rects;
+    // Kept between calls: presenting a frame allocates nothing once warmed up.
+    static std::vector<backend::BRect> rects;
+    static std::vector<backend::BRect> sharedRects;
+    static std::vector<std::pair<HWND, RECT>> repaint;
     for (HWND h : table.TopLevels()) {
         Window* w = table.Find(h);
         if (!w || !w->native || w->native->dirty.empty()) continue;
         NativeSurface& ns = *w->native;
         rects.clear();
+        sharedRects.clear();
         backend::PixelBuffer buf = be.WindowBuffer(ns.id);
         for (const RECT& d : ns.dirty) {
             RECT r = Intersect(d, RECT{0, 0, buf.width, buf.height});
             if (IsRectEmpty(&r)) continue;
+            if (ns.backing.active()) {
+                // Backed parts go straight from the bitmap, after whatever the buffer sends for
+                // the same place; a part the buffer no longer holds is painted again.
+                long long covered = 0;
+                for (const RECT& b : ns.backing.backed) {
+                    const RECT part = Intersect(r, b);
+                    if (IsRectEmpty(&part)) continue;
+                    covered += (long long)Width(part) * Height(part);
+                    sharedRects.push_back(
+                        backend::BRect{part.left, part.top, Width(part), Height(part)});
+                }
+                if (covered == (long long)Width(r) * Height(r)) continue;
+                if (ns.backing.heldByScreen) {
+                    repaint.push_back(std::pair(h, r));
+                    continue;
+                }
+            }
             if (ns.pixels.format() == gfx::PixelFormat::Indexed8) {
                 // The 8-bit display shows palette indices through the system palette.
                 gfx::ConvertIndexedToRgb32(
@@ -127,13 +134,22 @@ void PresentPending() {
             }
             rects.push_back(backend::BRect{r.left, r.top, Width(r), Height(r)});
         }
-        ns.dirty.clear();
+        ns.dirty.Clear();
         if (!rects.empty()) {
             be.Present(ns.id, rects.data(), int(rects.size()));
             any = true;
         }
+        if (!sharedRects.empty()) {
+            be.PresentShared(ns.id, *ns.backing.pixels, sharedRects.data(),
+                             int(sharedRects.size()));
+            any = true;
+        }
     }
     if (any) be.Flush();
+    for (const auto& [h, r] : repaint) {
+        if (Window* w = table.Find(h)) Invalidate(w, r, false);
+    }
+    repaint.clear();
 }
 
 bool GetWindowDrawTarget(HWND hwnd, WindowDrawTarget* target) {
@@ -161,7 +177,7 @@ void MarkWindowDirty(HWND hwnd, const RECT& clientRect) {
     const int s = native->native->scale;
     RECT r{(clientRect.left + ox) * s, (clientRect.top + oy) * s, (clientRect.right + ox) * s,
            (clientRect.bottom + oy) * s};
-    if (!IsRectEmpty(&r)) AddDirty(*native->native, r);
+    if (!IsRectEmpty(&r)) native->native->dirty.Add(r);
 }
 
 void NotifySystemPaletteChanged(HWND causer) {

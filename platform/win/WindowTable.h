@@ -9,8 +9,10 @@
 
 #include "gfx/Surface.h"
 #include "platform/backend/Backend.h"
+#include "platform/win/DirtyRegion.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/WindowBacking.h"
 
 namespace win {
 
@@ -25,9 +27,10 @@ struct WindowClass {
 // A native window's pixels at display depth and the rectangles waiting to be presented.
 struct NativeSurface {
     backend::NativeId id = 0;
-    gfx::Surface pixels;      // wraps the backend buffer (32-bit) or is owned (8-bit display)
-    std::vector<RECT> dirty;  // device pixels
-    int scale = 1;            // device pixels per pixel: above 1 for dialogs on HiDPI desktops
+    gfx::Surface pixels;    // wraps the backend buffer (32-bit) or is owned (8-bit display)
+    DirtyRegion dirty;      // device pixels
+    WindowBacking backing;  // where the pixels are a bitmap's or the screen's
+    int scale = 1;          // device pixels per pixel: above 1 for dialogs on HiDPI desktops
 };
 
 struct Window {

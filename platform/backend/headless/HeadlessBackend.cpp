@@ -215,7 +215,7 @@ PixelBuffer HeadlessBackend::WindowBuffer(NativeId id) {
 void HeadlessBackend::Present(NativeId id, const BRect* rects, int count) {
     ++presentCalls;
     for (int i = 0; i < count; ++i) {
-        m_pending.push_back(Pending{id, rects[i]});
+        m_pending.push_back(Pending{id, rects[i], nullptr});
         presentedSinceFlush.push_back(rects[i]);
     }
 }
@@ -226,15 +226,50 @@ void HeadlessBackend::Flush() {
         WindowState* w = Find(p.id);
         if (!w) continue;
         BRect r = Clip(p.rect, w->request.width, w->request.height);
+        if (p.source) r = Clip(r, p.source->width, p.source->height);
         for (int y = r.y; y < r.y + r.h; ++y) {
             std::size_t row = std::size_t(y) * w->request.width;
-            std::copy(w->buffer.begin() + row + r.x, w->buffer.begin() + row + r.x + r.w,
-                      w->shown.begin() + row + r.x);
+            const std::uint32_t* from =
+                p.source ? p.source->pixels + std::size_t(y) * std::size_t(p.source->stride)
+                         : w->buffer.data() + row;
+            std::copy(from + r.x, from + r.x + r.w, w->shown.begin() + row + r.x);
         }
     }
     m_pending.clear();
     lastFlushRects = presentedSinceFlush;
     presentedSinceFlush.clear();
+}
+
+namespace {
+
+class HeadlessSharedPixels : public SharedPixels {
+public:
+    HeadlessSharedPixels(int w, int h) : m_memory(std::size_t(w) * std::size_t(h)) {
+        pixels = m_memory.data();
+        width = w;
+        height = h;
+        stride = w;
+    }
+
+private:
+    std::vector<std::uint32_t> m_memory;
+};
+
+}  // namespace
+
+std::shared_ptr<SharedPixels> HeadlessBackend::AllocateSharedPixels(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return std::make_shared<HeadlessSharedPixels>(width, height);
+}
+
+void HeadlessBackend::PresentShared(NativeId id, const SharedPixels& source, const BRect* rects,
+                                    int count) {
+    ++presentCalls;
+    ++sharedPresentCalls;
+    for (int i = 0; i < count; ++i) {
+        m_pending.push_back(Pending{id, rects[i], &source});
+        presentedSinceFlush.push_back(rects[i]);
+    }
 }
 
 bool HeadlessBackend::NextEvent(Event* event, int timeoutMs) {

@@ -50,6 +50,7 @@ public:
     std::uint32_t ShownPixel(NativeId id, int x, int y) const;
 
     int presentCalls = 0;
+    int sharedPresentCalls = 0;  // of them, presents straight from shared pixels
     int flushCalls = 0;
     std::vector<BRect> presentedSinceFlush;
     std::vector<BRect> lastFlushRects;
@@ -69,6 +70,9 @@ public:
     PixelBuffer WindowBuffer(NativeId id) override;
     void Present(NativeId id, const BRect* rects, int count) override;
     void Flush() override;
+    std::shared_ptr<SharedPixels> AllocateSharedPixels(int width, int height) override;
+    void PresentShared(NativeId id, const SharedPixels& source, const BRect* rects,
+                       int count) override;
     bool NextEvent(Event* event, int timeoutMs) override;
     bool GetPointer(int* x, int* y) override;
     void SetPointer(int x, int y) override;
@@ -83,6 +87,7 @@ private:
     struct Pending {
         NativeId id;
         BRect rect;
+        const SharedPixels* source;  // null: the window's own buffer
     };
     WindowState* Find(NativeId id);
 

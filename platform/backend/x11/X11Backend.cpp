@@ -21,6 +21,7 @@
 #include "platform/backend/x11/X11ImageReader.h"
 #include "platform/backend/x11/X11KeyMap.h"
 #include "platform/backend/x11/X11Keyboard.h"
+#include "platform/backend/x11/X11SharedPixels.h"
 
 namespace backend::x11 {
 
@@ -140,6 +141,7 @@ bool X11Backend::Initialise(bool allowSharedMemory, std::string* error) {
 }
 
 X11Backend::~X11Backend() {
+    *m_alive = false;
     if (m_lost) {
         // The server is gone: any Xlib call would fail. The kernel releases the socket.
         return;
@@ -433,6 +435,23 @@ void X11Backend::Present(NativeId id, const BRect* rects, int count) {
     for (int i = 0; i < count; ++i) {
         window->image->Put(window->id, m_gc, rects[i]);
     }
+    m_presented = m_presented || count > 0;
+}
+
+std::shared_ptr<SharedPixels> X11Backend::AllocateSharedPixels(int width, int height) {
+    // Only where the window's pixels are the visual's own format can the server take them as
+    // they are; any other visual goes through the window's buffer.
+    if (m_lost || !IsSupportedVisual(m_visual, m_depth)) return nullptr;
+    return X11SharedPixels::Allocate(m_display, m_visual, m_depth, width, height, &m_sharedMemory,
+                                     m_alive);
+}
+
+void X11Backend::PresentShared(NativeId id, const SharedPixels& source, const BRect* rects,
+                               int count) {
+    NativeWindow* window = Find(id);
+    const auto* shared = dynamic_cast<const X11SharedPixels*>(&source);
+    if (window == nullptr || shared == nullptr || m_lost || rects == nullptr) return;
+    for (int i = 0; i < count; ++i) shared->Put(window->id, m_gc, rects[i]);
     m_presented = m_presented || count > 0;
 }
 

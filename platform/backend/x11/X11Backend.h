@@ -40,6 +40,9 @@ public:
     PixelBuffer WindowBuffer(NativeId id) override;
     void Present(NativeId id, const BRect* rects, int count) override;
     void Flush() override;
+    std::shared_ptr<SharedPixels> AllocateSharedPixels(int width, int height) override;
+    void PresentShared(NativeId id, const SharedPixels& source, const BRect* rects,
+                       int count) override;
 
     bool NextEvent(Event* event, int timeoutMs) override;
     bool GetPointer(int* x, int* y) override;
@@ -104,6 +107,7 @@ private:
     bool m_sharedMemory = false;
     bool m_presented = false;  // something was put since the last Flush
     bool m_lost = false;       // the server connection ended; no Xlib call may follow
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // false once closed
     std::unordered_map<Window, std::unique_ptr<NativeWindow>> m_windows;
     std::unordered_map<Window, int> m_watchedParents;  // foreign parent -> our children in it
 };

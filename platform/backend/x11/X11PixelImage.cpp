@@ -134,6 +134,18 @@ void X11PixelImage::Release() {
     m_width = m_height = 0;
 }
 
+void X11PixelImage::Abandon() {
+    if (m_image == nullptr) return;
+    if (m_shared) shmdt(m_segment.shmaddr);
+    m_segment = {};
+    m_image->data = nullptr;
+    XDestroyImage(m_image);  // client-side memory only
+    m_image = nullptr;
+    m_plainPixels.reset();
+    m_shared = false;
+    m_width = m_height = 0;
+}
+
 PixelBuffer X11PixelImage::buffer() const {
     if (m_image == nullptr) {
         return {};

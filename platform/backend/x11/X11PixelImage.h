@@ -27,6 +27,8 @@ public:
     bool Allocate(Display* display, Visual* visual, int depth, int width, int height,
                   bool* useSharedMemory);
     void Release();
+    // Lets go of the memory without a word to the server, whose connection is gone.
+    void Abandon();
 
     bool empty() const { return m_image == nullptr; }
     bool usesSharedMemory() const { return m_shared; }

@@ -1,0 +1,93 @@
+// The one-pass mask-and-picture erase. Per pixel, with m the mask expanded to 0 or the format's
+// white: D = S & ((D & m) | (m ^ white)), branch-free so that it vectorises.
+#include "gfx/MaskedErasePair.h"
+
+#include <cstdint>
+#include <functional>
+
+#include "gfx/Blit.h"
+#include "gfx/RasterOp.h"
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ORV_ERASE_PAIR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORV_ERASE_PAIR_CLONES
+#endif
+
+namespace gfx {
+
+namespace {
+
+// What a blit of w x h from (sx, sy) of a source of `srcWidth` x `srcHeight` to (dx, dy) may
+// write: the destination rectangle clipped to `clip`, the destination and the source's bounds.
+IntRect Clipped(const Surface& dst, int dx, int dy, int srcWidth, int srcHeight, int sx, int sy,
+                int w, int h, const IntRect& clip) {
+    const std::int64_t shiftX = std::int64_t(dx) - sx, shiftY = std::int64_t(dy) - sy;
+    std::int64_t l = std::max<std::int64_t>({dx, clip.left, 0, shiftX});
+    std::int64_t t = std::max<std::int64_t>({dy, clip.top, 0, shiftY});
+    std::int64_t r =
+        std::min<std::int64_t>({std::int64_t(dx) + w, clip.right, dst.width(), shiftX + srcWidth});
+    std::int64_t b = std::min<std::int64_t>(
+        {std::int64_t(dy) + h, clip.bottom, dst.height(), shiftY + srcHeight});
+    if (r <= l || b <= t) return {};
+    return {int(l), int(t), int(r), int(b)};
+}
+
+bool SharesMemory(const Surface& a, const Surface& b) {
+    const std::uint8_t* a0 = a.Row8(0);
+    const std::uint8_t* a1 =
+        a.Row8(a.height() - 1) + std::size_t(a.width()) * std::size_t(a.bytesPerPixel());
+    const std::uint8_t* b0 = b.Row8(0);
+    const std::uint8_t* b1 =
+        b.Row8(b.height() - 1) + std::size_t(b.width()) * std::size_t(b.bytesPerPixel());
+    return std::less<>()(a0, b1) && std::less<>()(b0, a1);
+}
+
+template <typename T>
+ORV_ERASE_PAIR_CLONES void SelectRows(Surface& dst, const IntRect& r, const Surface& mask, int mox,
+                                      int moy, const Surface& image, int iox, int ioy) {
+    const T white = T(WhiteOf(dst.format()));
+    const int n = r.width();
+    for (int y = r.top; y < r.bottom; ++y) {
+        T* __restrict d = reinterpret_cast<T*>(dst.Row8(y)) + r.left;
+        const std::uint8_t* __restrict m = mask.Row8(y + moy) + (r.left + mox);
+        const T* __restrict s = reinterpret_cast<const T*>(image.Row8(y + ioy)) + (r.left + iox);
+        for (int i = 0; i < n; ++i) {
+            const T mx = T(T(0) - T(m[i] != 0)) & white;
+            d[i] = T(s[i] & ((d[i] & mx) | (mx ^ white)));
+        }
+    }
+}
+
+}  // namespace
+
+IntRect BlitMaskedErasePair(Surface& dst, int dx, int dy, const Surface& mask, int mx, int my,
+                            const Surface& image, int ix, int iy, int w, int h,
+                            const IntRect& clip) {
+    if (w <= 0 || h <= 0 || dst.empty() || mask.empty() || image.empty()) return {};
+    const IntRect viaMask = Clipped(dst, dx, dy, mask.width(), mask.height(), mx, my, w, h, clip);
+    const IntRect viaImage =
+        Clipped(dst, dx, dy, image.width(), image.height(), ix, iy, w, h, clip);
+    const bool onePass = mask.format() == PixelFormat::Mono1 && image.format() == dst.format() &&
+                         dst.format() != PixelFormat::Mono1 && viaMask == viaImage &&
+                         !SharesMemory(dst, mask) && !SharesMemory(dst, image);
+    if (!onePass) {
+        const IntRect a = Blit(dst, dx, dy, mask, mx, my, w, h, RasterOp::Erase, clip);
+        const IntRect b = Blit(dst, dx, dy, image, ix, iy, w, h, RasterOp::Erase, clip);
+        if (a.empty()) return b;
+        if (b.empty()) return a;
+        return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+    }
+    if (viaMask.empty()) return {};
+    // Source offsets from the destination; they fit an int because both ends lie in a surface.
+    const int mox = int(std::int64_t(mx) - dx), moy = int(std::int64_t(my) - dy);
+    const int iox = int(std::int64_t(ix) - dx), ioy = int(std::int64_t(iy) - dy);
+    if (dst.format() == PixelFormat::Rgb32)
+        SelectRows<std::uint32_t>(dst, viaMask, mask, mox, moy, image, iox, ioy);
+    else
+        SelectRows<std::uint8_t>(dst, viaMask, mask, mox, moy, image, iox, ioy);
+    return viaMask;
+}
+
+}  // namespace gfx
