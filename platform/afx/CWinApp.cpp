@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/afx/CWnd.h"
-#include "platform/win/RegistryWriteBatch.h"
 #include "platform/win/WinBase.h"
+#include "platform/win/WinFramework.h"
 #include "platform/win/WinResource.h"
 #include "platform/win/WinUser.h"
 
@@ -110,7 +110,7 @@ int AfxWinMain() {
     CWinApp* app = AfxGetApp();
     if (!app) return 1;
     // What the start-up and the settings run store lands as one replacement of the store file.
-    const RegistryWriteBatch batch;
+    const win::SettingsCommitScope batch;
     if (app->InitApplication() && app->InitInstance())
         app->Run();
     else

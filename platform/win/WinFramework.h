@@ -4,7 +4,11 @@
 // header of platform/win than the public Win*.h ones.
 #pragma once
 
+#include <memory>
+
 #include "platform/win/WinTypes.h"
+
+class RegistryWriteBatch;
 
 namespace win {
 
@@ -44,5 +48,20 @@ void CenterDialog(HWND hDlg, HWND hOver);
 
 // Puts the focus on a control as the keyboard does: an edit gets its whole text selected.
 void SetDialogFocus(HWND hDlg, HWND hCtl);
+
+// ---- Settings ----
+// Holds the store's writes made while it lives and commits them as one replacement of the file
+// when the outermost scope ends (or when a message loop asks for its next message), so that what
+// one run or one handler stores lands all at once.
+class SettingsCommitScope {
+public:
+    SettingsCommitScope();
+    ~SettingsCommitScope();
+    SettingsCommitScope(const SettingsCommitScope&) = delete;
+    SettingsCommitScope& operator=(const SettingsCommitScope&) = delete;
+
+private:
+    std::unique_ptr<RegistryWriteBatch> m_batch;
+};
 
 }  // namespace win
