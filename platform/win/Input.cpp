@@ -184,6 +184,8 @@ void MovePointerOverShownWindow(HWND hwnd) {
     WindowTable& table = WindowTable::Get();
     Window* w = table.Find(hwnd);
     if (!w || !w->native || !backend::IsOpen() || !table.IsShown(w)) return;
+    // A window inside a host takes no input of its own: the host decides when it ends.
+    if (HWND host = GetHostWindow(); host && host != hwnd) return;
     POINT screen{0, 0};
     if (!GetCursorPos(&screen)) return;
     POINT client = screen;
