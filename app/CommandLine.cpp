@@ -131,7 +131,10 @@ bool IsHackCommandLine(int argc, char** argv) {
         const char* arg = argv[i];
         if (!arg) continue;
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0) return true;
-        if (IsHackOptionName(OptionName(arg))) return true;
+        // Only the host switches start hack mode; an option alone keeps the old matching, so
+        // "-stars" still starts the full screen and "-count" the settings.
+        const std::string name = OptionName(arg);
+        if (name == "root" || name == "window-id" || name == "window") return true;
     }
     return false;
 }

@@ -19,8 +19,9 @@ long ParsePreviewParent(const char* text);
 // digits, naming 1 to 0xFFFFFFFF. False for anything else.
 bool ParseWindowId(const char* text, unsigned long* id);
 
-// True when an argument after the program's name is exactly one of hack mode's long forms: its
-// switches and options with one or two leading dashes, or --help or --version.
+// True when an argument after the program's name is exactly one of hack mode's switches (--root,
+// --window-id, --window, with one or two leading dashes), --help or --version. Its options
+// count only beside a switch.
 bool IsHackCommandLine(int argc, char** argv);
 
 // What a hack-mode command line asks for.

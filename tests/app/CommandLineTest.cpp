@@ -36,8 +36,10 @@ TEST(HackCommandLine, OnlyTheExactLongFormsSelectIt) {
         {{"-root"}, true},
         {{"--window-id", "0x40000a"}, true},
         {{"-window"}, true},
-        {{"--fps"}, true},
-        {{"-count", "5"}, true},
+        {{"-count", "5", "--root"}, true},
+        {{"--fps"}, false},        // an option alone is no host switch
+        {{"-count", "5"}, false},  // the settings, as before
+        {{"-stars"}, false},       // the full screen, as before
         {{"--help"}, true},
         {{"--version"}, true},
         {{"/s", "--window-id", "12"}, true},  // appended by a settings app: not the switch
