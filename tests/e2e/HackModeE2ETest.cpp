@@ -125,6 +125,20 @@ bool Have(std::initializer_list<const char*> programs, std::string* missing) {
     return true;
 }
 
+TEST(HackModeE2E, HelpAndVersionGoToStandardOutputAndBadArgumentsFail) {
+    // No display is needed for any of these: they end before one is opened.
+    CommandResult help = RunCommand({"env", "-u", "DISPLAY", ORVANDEL_BINARY, "--help"}, "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: orvandel", 0), 0u) << help.output;
+    CommandResult version = RunCommand({"env", "-u", "DISPLAY", ORVANDEL_BINARY, "--version"}, "");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "orvandel 1.4\n");
+    CommandResult bad =
+        RunCommand({"env", "-u", "DISPLAY", ORVANDEL_BINARY, "--root", "--count", "x"}, "");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.output.empty()) << "the complaint goes to standard error";
+}
+
 // --- On another program's window -------------------------------------------------------------
 
 TEST(HackModeE2E, WindowIdDrawsOnlyThereFollowsAResizeAndEndsOnSigterm) {
