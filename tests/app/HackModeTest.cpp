@@ -130,17 +130,28 @@ TEST_F(HackMode, AHostResizeRebuildsTheSceneAtTheNewSize) {
     EXPECT_EQ(ours, 1) << "the old scene window is gone";
 }
 
-TEST_F(HackMode, AStopSignalEndsTheRunAndLeavesTheHost) {
-    ASSERT_TRUE(Start({"--window-id", HostId()}));
-    ASSERT_NE(Scene(), nullptr);
-    ::raise(SIGTERM);  // caught: it reaches the loop through the self-pipe
-    EXPECT_FALSE(test_support::RunFor(100)) << "the loop ends with a quit message";
-    EXPECT_EQ(m_app.m_pMainWnd, nullptr);
-    for (backend::NativeId id : screen.backend().WindowIds())
-        EXPECT_TRUE(screen.backend().Window(id)->foreign) << "a window of ours is left";
-    const auto* host = screen.backend().Window(m_host);
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->shown, std::vector<std::uint32_t>(320 * 200, 0x00FFFFFF));
+TEST_F(HackMode, EachStopSignalEndsTheRunAndLeavesTheHost) {
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        ASSERT_TRUE(Start({"--window-id", HostId()})) << signalNumber;
+        ASSERT_NE(Scene(), nullptr);
+        ::raise(signalNumber);  // caught: it reaches the loop through the self-pipe
+        EXPECT_FALSE(test_support::RunFor(100)) << "the loop ends with a quit message";
+        EXPECT_EQ(m_app.m_pMainWnd, nullptr);
+        for (backend::NativeId id : screen.backend().WindowIds())
+            EXPECT_TRUE(screen.backend().Window(id)->foreign) << "a window of ours is left";
+        const auto* host = screen.backend().Window(m_host);
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->shown, std::vector<std::uint32_t>(320 * 200, 0x00FFFFFF));
+    }
+}
+
+TEST_F(HackMode, DesktopWithoutAPictureFromTheHostIsBlack) {
+    // The headless screen's desktop is a two-tone pattern: it must not show, nor the host's white.
+    ASSERT_TRUE(Start({"--window-id", HostId(), "--desktop", "--count", "0"}));
+    EXPECT_TRUE(test_support::RunFor(50));
+    const auto* native = SceneNative();
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->shown, std::vector<std::uint32_t>(320 * 200, 0u));
 }
 
 TEST_F(HackMode, FpsShowsTheFrameRateInTheBottomLeftCorner) {

@@ -125,6 +125,20 @@ bool Have(std::initializer_list<const char*> programs, std::string* missing) {
     return true;
 }
 
+TEST(HackModeE2E, HelpAndVersionGoToStandardOutputAndBadArgumentsFail) {
+    // No display is needed for any of these: they end before one is opened.
+    CommandResult help = RunCommand({"env", "-u", "DISPLAY", ORVANDEL_BINARY, "--help"}, "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: orvandel", 0), 0u) << help.output;
+    CommandResult version = RunCommand({"env", "-u", "DISPLAY", ORVANDEL_BINARY, "--version"}, "");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "orvandel 1.4\n");
+    CommandResult bad =
+        RunCommand({"env", "-u", "DISPLAY", ORVANDEL_BINARY, "--root", "--count", "x"}, "");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.output.empty()) << "the complaint goes to standard error";
+}
+
 // --- On another program's window -------------------------------------------------------------
 
 TEST(HackModeE2E, WindowIdDrawsOnlyThereFollowsAResizeAndEndsOnSigterm) {
@@ -192,7 +206,7 @@ TEST(HackModeE2E, WindowIdDrawsOnlyThereFollowsAResizeAndEndsOnSigterm) {
 
 TEST(HackModeE2E, OwnWindowIsAnOrdinaryWindowThatItsCloseBoxEnds) {
     std::string missing;
-    if (!Have({"Xvfb", "xdotool", "xprop", "openbox", "wmctrl"}, &missing))
+    if (!Have({"Xvfb", "xdotool", "xprop", "xwininfo", "openbox", "wmctrl"}, &missing))
         GTEST_SKIP() << missing << " is not installed";
     testsupport::XvfbServer server(1400, 900, 24);
     ASSERT_TRUE(server.running()) << server.error();
@@ -222,6 +236,15 @@ TEST(HackModeE2E, OwnWindowIsAnOrdinaryWindowThatItsCloseBoxEnds) {
     Image shot = Capture(server.display());
     Save(shot, "own-window");
     EXPECT_GT(CountIn(shot, x, y, w, h, IsBlack), w * h * 8 / 10);
+    // Made smaller by the window manager, the scene follows.
+    ASSERT_EQ(RunCommand({"xdotool", "windowsize", id, "900", "500"}, server.display()).status, 0);
+    std::string children;
+    for (long long end = testsupport::MonotonicMs() + 3000; testsupport::MonotonicMs() < end;) {
+        usleep(100 * 1000);
+        children = RunCommand({"xwininfo", "-children", "-id", id}, server.display()).output;
+        if (children.find("900x500+0+0") != std::string::npos) break;
+    }
+    EXPECT_NE(children.find("900x500+0+0"), std::string::npos) << children;
     ASSERT_EQ(RunCommand({"wmctrl", "-F", "-c", "Orvandel"}, server.display()).status, 0);
     EXPECT_EQ(hack.WaitForExit(2000), 0) << "the close box ends it";
     Stop(wm);
