@@ -2,6 +2,7 @@
 // with each colour matched through the device context's palette.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -35,17 +36,8 @@ HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
         return nullptr;
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Bitmap;
-    // True-colour bitmaps of some size live in memory the display presents from directly, so
-    // that copying one to a window costs no copy (WindowBacking.h).
-    constexpr int kSharedMinimumPixels = 256 * 256;
-    if (format == gfx::PixelFormat::Rgb32 && width * height >= kSharedMinimumPixels &&
-        backend::IsOpen()) {
-        o->shared = backend::Current().AllocateSharedPixels(width, height);
-        if (o->shared)
-            o->bitmap = gfx::Surface::Wrap(o->shared->pixels, width, height, o->shared->stride * 4);
-    }
     try {
-        if (!o->shared) o->bitmap = gfx::Surface(width, height, format);
+        o->bitmap = gfx::Surface(width, height, format);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -129,6 +121,28 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
     }
     return SetBitsFrom(hdc, hbm, start, lines, bits, available, info, usage);
 }
+
+namespace win::gdi {
+
+bool MoveBitmapToSharedPixels(GdiObject& bm) {
+    if (bm.shared) return true;
+    if (bm.kind != ObjectKind::Bitmap || bm.bitmap.format() != gfx::PixelFormat::Rgb32 ||
+        !backend::IsOpen())
+        return false;
+    const int width = bm.bitmap.width(), height = bm.bitmap.height();
+    std::shared_ptr<backend::SharedPixels> shared =
+        backend::Current().AllocateSharedPixels(width, height);
+    if (!shared) return false;
+    ResolveHeldBackErase();  // it may hold a view of the old pixels
+    gfx::Surface moved = gfx::Surface::Wrap(shared->pixels, width, height, shared->stride * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(moved.Row32(y), bm.bitmap.Row32(y), std::size_t(width) * 4);
+    bm.bitmap = std::move(moved);
+    bm.shared = std::move(shared);
+    return true;
+}
+
+}  // namespace win::gdi
 
 namespace win {
 

@@ -102,6 +102,9 @@ DeviceContext* FindDC(HDC handle);
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object);
 // A fresh object for a region, reusing one freed earlier when there is one.
 std::unique_ptr<GdiObject> NewRegionObject();
+// Moves a true-colour bitmap's pixels into memory the display presents from directly, once: the
+// first time it is copied whole to a window (WindowBacking.h). False when it cannot be.
+bool MoveBitmapToSharedPixels(GdiObject& bm);
 
 // What a device context holds stays reachable through it after DeleteObject, until it is
 // selected out: Hold and Release count its selections, and the last Release of a deleted object

@@ -41,8 +41,10 @@ bool BackWindow(const DeviceContext& dst, const DrawTarget& d, int x, int y, int
                 const DeviceContext& src, int xSrc, int ySrc) {
     if (dst.kind != DcKind::Window || src.kind != DcKind::Memory || x != xSrc || y != ySrc)
         return false;
-    const GdiObject* bm = FindHeldObject(src.bitmap);
-    if (!bm || !bm->shared || bm->bitmap.format() != gfx::PixelFormat::Rgb32) return false;
+    GdiObject* bm = FindHeldObject(src.bitmap);
+    if (!bm || bm->bitmap.format() != gfx::PixelFormat::Rgb32 ||
+        !win::CanBackWindow(dst.hwnd, bm->bitmap.width(), bm->bitmap.height()))
+        return false;
     // The pixels the blit would write: inside the window's drawable view and the bitmap.
     const std::int64_t l = std::max<std::int64_t>({x, d.left, 0});
     const std::int64_t t = std::max<std::int64_t>({y, d.top, 0});
@@ -52,6 +54,7 @@ bool BackWindow(const DeviceContext& dst, const DrawTarget& d, int x, int y, int
         {std::int64_t(y) + cy, std::int64_t(d.top) + d.view.height(), bm->bitmap.height()});
     if (r <= l || b <= t) return true;  // nothing to write
     ResolveHeldBackErase();             // it may still draw into the bitmap
+    if (!MoveBitmapToSharedPixels(*bm)) return false;
     return win::BackWindowByBitmap(dst.hwnd, src.bitmap, bm->shared,
                                    RECT{LONG(l), LONG(t), LONG(r), LONG(b)});
 }

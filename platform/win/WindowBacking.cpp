@@ -39,15 +39,17 @@ void CopyBacked(Window* native) {
 
 }  // namespace
 
+bool CanBackWindow(HWND hwnd, int width, int height) {
+    Window* w = WindowTable::Get().Find(hwnd);
+    return w && w->native && w->native->pixels.format() == gfx::PixelFormat::Rgb32 &&
+           w->native->pixels.width() == width && w->native->pixels.height() == height;
+}
+
 bool BackWindowByBitmap(HWND hwnd, HBITMAP hbm,
                         const std::shared_ptr<backend::SharedPixels>& pixels, const RECT& rect) {
     WindowTable& table = WindowTable::Get();
     Window* w = table.Find(hwnd);
-    // Only a native window itself, whose client coordinates are its buffer's, and one whose
-    // buffer is true colour of the bitmap's size.
-    if (!w || !w->native || !pixels || w->native->pixels.format() != gfx::PixelFormat::Rgb32 ||
-        w->native->pixels.width() != pixels->width || w->native->pixels.height() != pixels->height)
-        return false;
+    if (!pixels || !CanBackWindow(hwnd, pixels->width, pixels->height)) return false;
     WindowBacking& b = w->native->backing;
     if (b.active() && b.bitmap != hbm) ResolveWindowBacking(w);
     if (!b.active()) BackedWindows().push_back(hwnd);

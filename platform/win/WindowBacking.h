@@ -31,6 +31,10 @@ struct WindowBacking {
     bool active() const { return heldByScreen || !backed.empty(); }
 };
 
+// Whether a bitmap of this size can back pixels of `hwnd`: a native window itself (its client
+// coordinates are its buffer's), true colour, of the bitmap's size.
+bool CanBackWindow(HWND hwnd, int width, int height);
+
 // BitBlt's part: the SRCCOPY of `rect` (client coordinates of `hwnd`, already clipped to the
 // window's visible area and to the bitmap) from the bitmap `hbm` at the same coordinates. True
 // when it was recorded as backing instead of copied, and marked for presenting.

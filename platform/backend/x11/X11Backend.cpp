@@ -441,7 +441,7 @@ void X11Backend::Present(NativeId id, const BRect* rects, int count) {
 std::shared_ptr<SharedPixels> X11Backend::AllocateSharedPixels(int width, int height) {
     // Only where the window's pixels are the visual's own format can the server take them as
     // they are; any other visual goes through the window's buffer.
-    if (m_lost || !IsSupportedVisual(m_visual, m_depth)) return nullptr;
+    if (m_lost || !X11SharedPixels::SuitsVisual(m_display, m_visual, m_depth)) return nullptr;
     return X11SharedPixels::Allocate(m_display, m_visual, m_depth, width, height, &m_sharedMemory,
                                      m_alive);
 }

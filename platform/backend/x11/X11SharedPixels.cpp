@@ -19,6 +19,19 @@ std::shared_ptr<X11SharedPixels> X11SharedPixels::Allocate(Display* display, Vis
     return result;
 }
 
+bool X11SharedPixels::SuitsVisual(Display* display, const Visual* visual, int depth) {
+    if (visual == nullptr || visual->c_class != TrueColor || (depth != 24 && depth != 32) ||
+        visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+        return false;
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    int bits = 0;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+    if (formats != nullptr) XFree(formats);
+    return bits == 32;
+}
+
 X11SharedPixels::~X11SharedPixels() {
     if (m_alive && !*m_alive) m_image.Abandon();
 }

@@ -13,6 +13,11 @@ namespace backend::x11 {
 
 class X11SharedPixels final : public SharedPixels {
 public:
+    // Whether bitmaps' 0x00RRGGBB words can be put as they are: a true-colour visual of depth 24
+    // or 32 with 32-bit pixels in that order. Any other visual converts through the window's
+    // buffer instead.
+    static bool SuitsVisual(Display* display, const Visual* visual, int depth);
+
     // `alive` turns false when the backend closes the display; after that only this process's
     // own mapping is released.
     static std::shared_ptr<X11SharedPixels> Allocate(Display* display, Visual* visual, int depth,
