@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Blit.h"
 #include "platform/win/DeviceScale.h"
+#include "platform/win/GdiScaledBlit.h"
 #include "support/TestSupport.h"
 #include "ui/DialogScript.h"
 
@@ -43,6 +45,60 @@ TEST(DeviceScale, ComesFromXftDpiThenGdkScale) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.resources) + " / " + (c.gdkScale ? c.gdkScale : "unset"));
         EXPECT_EQ(win::DeviceScaleFromSettings(c.resources, c.gdkScale), c.scale);
+    }
+}
+
+// Blits between scales against the plain definition: destination pixel (X, Y) of the device
+// view shows source pixel (X / b + shift, Y / b + shift) of the source's pixels, sampled at the
+// source's scale, where both lie inside their contexts.
+TEST(ScaledBlit, ReplicatesOrSamplesWholePixelsAndClipsBothSides) {
+    struct Case {
+        int sourceScale, destScale;
+        int x, y, xSrc, ySrc, cx, cy;
+    } cases[] = {
+        {1, 2, 1, 1, 0, 0, 3, 2},    // a picture onto a dialog at twice the size
+        {1, 2, -2, 0, 0, 0, 5, 4},   // hanging off the destination's left edge
+        {1, 2, 3, 2, -1, -1, 9, 9},  // starting outside the source, past both far edges
+        {1, 3, 0, 0, 1, 1, 2, 2},
+        {2, 1, 0, 0, 0, 0, 4, 3},  // a dialog's pixels read back into a picture
+        {2, 1, 1, 0, 2, 1, 9, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sourceScale) + "->" + std::to_string(c.destScale) + " at " +
+                     std::to_string(c.x) + "," + std::to_string(c.y) + " from " +
+                     std::to_string(c.xSrc) + "," + std::to_string(c.ySrc));
+        // Contexts of 6 x 4 pixels with their left-top at (10, 20) and (0, 0).
+        win::gdi::DrawTarget source, dest;
+        source.view = gfx::Surface(6 * c.sourceScale, 4 * c.sourceScale, gfx::PixelFormat::Rgb32);
+        source.scale = c.sourceScale;
+        source.left = 10;
+        source.top = 20;
+        for (int y = 0; y < source.view.height(); ++y)
+            for (int x = 0; x < source.view.width(); ++x)
+                source.view.SetPixelAt(x, y, std::uint32_t(0x10000 * (x + 1) + y + 1));
+        dest.view = gfx::Surface(6 * c.destScale, 4 * c.destScale, gfx::PixelFormat::Rgb32);
+        dest.scale = c.destScale;
+        dest.writable = true;
+        const gfx::IntRect written = win::gdi::ScaledBlit(
+            dest, c.x, c.y, source, 10 + c.xSrc, 20 + c.ySrc, c.cx, c.cy, gfx::RasterOp::Copy);
+        const int b = c.destScale, a = c.sourceScale;
+        gfx::IntRect expected{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+        for (int Y = 0; Y < dest.view.height(); ++Y) {
+            for (int X = 0; X < dest.view.width(); ++X) {
+                const int lx = X / b - c.x, ly = Y / b - c.y;  // offset inside the rectangle
+                const int sx = c.xSrc + lx, sy = c.ySrc + ly;  // source pixel
+                const bool inside = lx >= 0 && ly >= 0 && lx < c.cx && ly < c.cy && sx >= 0 &&
+                                    sy >= 0 && sx < 6 && sy < 4;
+                const std::uint32_t want = inside ? source.view.PixelAt(sx * a, sy * a) : 0u;
+                ASSERT_EQ(dest.view.PixelAt(X, Y), want) << X << "," << Y;
+                if (inside)
+                    expected = {std::min(expected.left, X), std::min(expected.top, Y),
+                                std::max(expected.right, X + 1), std::max(expected.bottom, Y + 1)};
+            }
+        }
+        EXPECT_EQ(written.left, expected.left);
+        EXPECT_EQ(written.right, expected.right);
+        EXPECT_EQ(written.bottom, expected.bottom);
     }
 }
 
