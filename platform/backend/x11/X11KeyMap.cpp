@@ -1,46 +1,14 @@
-// X11 backend: keysym to virtual-key and character tables, and the modifier bits.
-// The virtual-key values are the platform's; they are repeated here because the backend sits
-// below the window layer and must not depend on it.
+// X11 backend: keysym to virtual-key and character tables, and the modifier bits. The
+// virtual-key values come from the backend's key codes, which the window layer's VK_* are.
 #include "platform/backend/x11/X11KeyMap.h"
 
 #include <xkbcommon/xkbcommon.h>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/KeyCodes.h"
 #include "platform/backend/x11/X11Headers.h"
 
 namespace backend::x11 {
-
-namespace {
-
-constexpr unsigned kVkBack = 0x08;
-constexpr unsigned kVkTab = 0x09;
-constexpr unsigned kVkReturn = 0x0D;
-constexpr unsigned kVkShift = 0x10;
-constexpr unsigned kVkControl = 0x11;
-constexpr unsigned kVkMenu = 0x12;
-constexpr unsigned kVkPause = 0x13;
-constexpr unsigned kVkCapital = 0x14;
-constexpr unsigned kVkEscape = 0x1B;
-constexpr unsigned kVkSpace = 0x20;
-constexpr unsigned kVkPrior = 0x21;
-constexpr unsigned kVkNext = 0x22;
-constexpr unsigned kVkEnd = 0x23;
-constexpr unsigned kVkHome = 0x24;
-constexpr unsigned kVkLeft = 0x25;
-constexpr unsigned kVkUp = 0x26;
-constexpr unsigned kVkRight = 0x27;
-constexpr unsigned kVkDown = 0x28;
-constexpr unsigned kVkInsert = 0x2D;
-constexpr unsigned kVkDelete = 0x2E;
-constexpr unsigned kVkNumpad0 = 0x60;
-constexpr unsigned kVkMultiply = 0x6A;
-constexpr unsigned kVkAdd = 0x6B;
-constexpr unsigned kVkSubtract = 0x6D;
-constexpr unsigned kVkDecimal = 0x6E;
-constexpr unsigned kVkDivide = 0x6F;
-constexpr unsigned kVkF1 = 0x70;
-
-}  // namespace
 
 bool IsKeypadKeysym(unsigned long keysym) { return keysym >= XK_KP_Space && keysym <= XK_KP_9; }
 
@@ -52,80 +20,80 @@ unsigned VirtualKeyFromKeysym(unsigned long keysym) {
         return unsigned(keysym);
     }
     if (keysym >= XK_F1 && keysym <= XK_F12) {
-        return kVkF1 + unsigned(keysym - XK_F1);
+        return key::kF1 + unsigned(keysym - XK_F1);
     }
     if (keysym >= XK_KP_0 && keysym <= XK_KP_9) {
-        return kVkNumpad0 + unsigned(keysym - XK_KP_0);
+        return key::kNumpad0 + unsigned(keysym - XK_KP_0);
     }
     switch (keysym) {
         case XK_BackSpace:
-            return kVkBack;
+            return key::kBack;
         case XK_Tab:
         case XK_ISO_Left_Tab:
-            return kVkTab;
+            return key::kTab;
         case XK_Return:
         case XK_KP_Enter:
-            return kVkReturn;
+            return key::kReturn;
         case XK_Escape:
-            return kVkEscape;
+            return key::kEscape;
         case XK_space:
         case XK_KP_Space:
-            return kVkSpace;
+            return key::kSpace;
         case XK_Delete:
         case XK_KP_Delete:
-            return kVkDelete;
+            return key::kDelete;
         case XK_Insert:
         case XK_KP_Insert:
-            return kVkInsert;
+            return key::kInsert;
         case XK_Home:
         case XK_KP_Home:
-            return kVkHome;
+            return key::kHome;
         case XK_End:
         case XK_KP_End:
-            return kVkEnd;
+            return key::kEnd;
         case XK_Prior:
         case XK_KP_Prior:
-            return kVkPrior;
+            return key::kPrior;
         case XK_Next:
         case XK_KP_Next:
-            return kVkNext;
+            return key::kNext;
         case XK_Left:
         case XK_KP_Left:
-            return kVkLeft;
+            return key::kLeft;
         case XK_Up:
         case XK_KP_Up:
-            return kVkUp;
+            return key::kUp;
         case XK_Right:
         case XK_KP_Right:
-            return kVkRight;
+            return key::kRight;
         case XK_Down:
         case XK_KP_Down:
-            return kVkDown;
+            return key::kDown;
         case XK_KP_Multiply:
-            return kVkMultiply;
+            return key::kMultiply;
         case XK_KP_Add:
-            return kVkAdd;
+            return key::kAdd;
         case XK_KP_Subtract:
-            return kVkSubtract;
+            return key::kSubtract;
         case XK_KP_Decimal:
-            return kVkDecimal;
+            return key::kDecimal;
         case XK_KP_Divide:
-            return kVkDivide;
+            return key::kDivide;
         case XK_Shift_L:
         case XK_Shift_R:
-            return kVkShift;
+            return key::kShift;
         case XK_Control_L:
         case XK_Control_R:
-            return kVkControl;
+            return key::kControl;
         case XK_Alt_L:
         case XK_Alt_R:
         case XK_Meta_L:
         case XK_Meta_R:
-            return kVkMenu;
+            return key::kMenu;
         case XK_Pause:
-            return kVkPause;
+            return key::kPause;
         case XK_Caps_Lock:
-            return kVkCapital;
+            return key::kCapital;
         default:
             return 0;
     }

@@ -2,16 +2,13 @@
 // and modifiers, on top of the keysym tables of X11KeyMap.
 #include "platform/backend/x11/X11Keyboard.h"
 
+#include "platform/backend/KeyCodes.h"
 #include "platform/backend/x11/X11Headers.h"
 #include "platform/backend/x11/X11KeyMap.h"
 
 namespace backend::x11 {
 
 namespace {
-
-constexpr unsigned kVkShift = 0x10;
-constexpr unsigned kVkControl = 0x11;
-constexpr unsigned kVkMenu = 0x12;
 
 // The key's unshifted keysym for its virtual key, looked up in every group of the layout.
 KeySym BaseKeysym(XKeyEvent* event) {
@@ -50,13 +47,13 @@ KeyTranslation TranslateKey(XKeyEvent* event) {
     result.modifiers = ModifiersFromState(event->state);
     unsigned own = 0;
     switch (result.vk) {
-        case kVkShift:
+        case key::kShift:
             own = kModShift;
             break;
-        case kVkControl:
+        case key::kControl:
             own = kModCtrl;
             break;
-        case kVkMenu:
+        case key::kMenu:
             own = kModAlt;
             break;
         default:

@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "platform/backend/Utf8.h"
 #include "platform/backend/x11/X11Headers.h"
 
 namespace backend::x11 {
@@ -36,65 +37,7 @@ void WindowAtoms::Load(Display* display) {
     netWmPid = atoms[9];
 }
 
-std::u32string DecodeUtf8(const std::string& text) {
-    std::u32string result;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        char32_t code = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            length = 1, code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07, minimum = 0x10000;
-        }
-        bool valid = length > 0 && i + std::size_t(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(text[i + std::size_t(k)]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        valid = valid && code >= minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (valid) {
-            result.push_back(code);
-            i += std::size_t(length);
-        } else {
-            result.push_back(U'\uFFFD');
-            i += 1;
-        }
-    }
-    return result;
-}
-
 namespace {
-
-std::string EncodeUtf8(const std::u32string& codes) {
-    std::string out;
-    for (char32_t c : codes) {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
 
 void SetStringProperty(Display* display, Window window, Atom property, Atom type,
                        const std::string& value) {
@@ -106,13 +49,16 @@ void SetStringProperty(Display* display, Window window, Atom property, Atom type
 
 void SetWindowTitle(Display* display, Window window, const WindowAtoms& atoms,
                     const std::string& utf8Title) {
-    const std::u32string codes = DecodeUtf8(utf8Title);
+    // WM_NAME is Latin-1 for old window managers; _NET_WM_NAME carries the title itself, with
+    // ill-formed bytes replaced so that it is valid UTF-8.
     std::string latin1;
-    for (char32_t c : codes) {
+    std::string utf8;
+    for (char32_t c : DecodeUtf8(utf8Title)) {
         latin1.push_back(c <= 0xFF ? char(c) : '?');
+        AppendUtf8(utf8, c);
     }
     SetStringProperty(display, window, XA_WM_NAME, XA_STRING, latin1);
-    SetStringProperty(display, window, atoms.netWmName, atoms.utf8String, EncodeUtf8(codes));
+    SetStringProperty(display, window, atoms.netWmName, atoms.utf8String, utf8);
 }
 
 void SetSizeHints(Display* display, Window window, int x, int y, int width, int height,

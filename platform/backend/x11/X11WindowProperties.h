@@ -56,7 +56,4 @@ void SetProgramProperties(Display* display, Window window, const WindowAtoms& at
 // The name of a window created without a title (the full-screen saver's).
 inline constexpr const char* kUntitledWindowName = "Orvandel";
 
-// Decodes UTF-8 into code points, invalid sequences as U+FFFD. Exposed for its tests.
-std::u32string DecodeUtf8(const std::string& text);
-
 }  // namespace backend::x11
