@@ -9,7 +9,7 @@
 #include "app/Settings.h"
 #include "platform/afx/CRect.h"
 #include "platform/afx/ProfileOverrides.h"
-#include "platform/win/HostWindow.h"
+#include "platform/win/WinHost.h"
 #include "saver/FrameRateSaverWnd.h"
 #include "saver/FullScreenWnd.h"
 #include "saver/SaverWnd.h"

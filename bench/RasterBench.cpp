@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "gfx/Display.h"
-#include "platform/win/GdiInternal.h"
 #include "platform/win/WinGdi.h"
+#include "platform/win/gdi/GdiInternal.h"
 
 namespace {
 

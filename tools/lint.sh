@@ -31,6 +31,9 @@ includes "$(git ls-files platform/win)" "platform/afx/|$program" "platform/win i
 # The framework uses the window layer through its public headers only: Win*.h at its top.
 includes "$(git ls-files platform/afx)" "platform/win/([^W\"]|W[^i]|Wi[^n]|[^\"]*/)|$program" \
   "platform/afx includes an internal header of platform/win or the program"
+# The program uses the window layer only through the same public headers.
+includes "$(git ls-files app saver sprites ui 'gfx/MyBitmap256*')" "platform/win/([^W\"]|W[^i]|Wi[^n]|[^\"]*/)" \
+  "the program includes an internal header of platform/win"
 if command -v clang-format >/dev/null 2>&1; then
   unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*' | sort -u || true)
   if [ -n "$unformatted" ]; then

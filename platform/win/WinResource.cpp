@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win/TextUtf8.h"
+#include "platform/win/text/TextUtf8.h"
 
 // The compiled resource script, embedded by res/embed_res.S.
 extern "C" const BYTE orvandel_res_begin[];

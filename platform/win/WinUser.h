@@ -1,5 +1,5 @@
 // Windows, window classes, messages, timers, focus, cursor and painting of the stand-in platform.
-// Implemented by the window manager (platform/win/Window*.cpp, MessageQueue.cpp, Input.cpp).
+// Implemented by the window manager (platform/win/window/Window*.cpp, MessageQueue.cpp, Input.cpp).
 #pragma once
 
 #include "platform/win/WinRect.h"

@@ -13,11 +13,11 @@
 
 #include "app/SaverApp.h"
 #include "platform/afx/ProfileOverrides.h"
-#include "platform/win/HostWindow.h"
+#include "platform/win/window/HostWindow.h"
 #include "saver/FrameRateSaverWnd.h"
 #include "saver/SaverWnd.h"
 #include "sprites/Sprite.h"
-#include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

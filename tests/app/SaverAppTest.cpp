@@ -11,7 +11,7 @@
 #include "app/RunModes.h"
 #include "app/SaverApp.h"
 #include "app/Settings.h"
-#include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

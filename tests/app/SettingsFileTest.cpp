@@ -25,9 +25,9 @@
 
 #include "app/SaverApp.h"
 #include "platform/afx/CWinApp.h"
-#include "support/TestSupport.h"
-#include "support/XvfbServer.h"
-#include "tests/platform/RegistryTestFolder.h"
+#include "tests/platform/win/registry/RegistryTestFolder.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/XvfbServer.h"
 #include "tests/ui/DialogScript.h"
 
 namespace {
@@ -141,7 +141,7 @@ std::optional<std::string> InChild(const std::function<std::string()>& body,
         _exit(0);
     }
     close(report[1]);
-    const int status = testsupport::WaitForExit(child, int(deadline.count()));
+    const int status = test_support::WaitForExit(child, int(deadline.count()));
     if (status < 0) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
-using testsupport::RunCommand;
+using test_support::RunCommand;
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
@@ -35,11 +35,11 @@ constexpr std::uint32_t kFace = 0xC0C0C0;
 class DesktopDialogE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testsupport::XvfbAvailable() || !testsupport::ProgramAvailable("xdotool"))
+        if (!test_support::XvfbAvailable() || !test_support::ProgramAvailable("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
         // -noreset keeps the resources xrdb sets once its own connection closes.
-        m_server = std::make_unique<testsupport::XvfbServer>(1600, 900, 24,
-                                                             std::vector<std::string>{"-noreset"});
+        m_server = std::make_unique<test_support::XvfbServer>(1600, 900, 24,
+                                                              std::vector<std::string>{"-noreset"});
         ASSERT_TRUE(m_server->running()) << m_server->error();
         m_dir = std::filesystem::temp_directory_path() /
                 ("orvandel-desktop-e2e-" + std::to_string(::getpid()) + "-" +
@@ -81,18 +81,18 @@ protected:
     void Stop() {
         if (m_pid > 0) {
             kill(m_pid, SIGKILL);
-            testsupport::WaitForExit(m_pid, 3000);
+            test_support::WaitForExit(m_pid, 3000);
             m_pid = -1;
         }
     }
     int WaitForEnd() {
-        const int status = testsupport::WaitForExit(m_pid, 5000);
+        const int status = test_support::WaitForExit(m_pid, 5000);
         if (status >= 0) m_pid = -1;
         return status;
     }
     std::string WaitForWindow(const std::string& title) {
-        const long long deadline = testsupport::MonotonicMs() + 5000;
-        while (testsupport::MonotonicMs() < deadline) {
+        const long long deadline = test_support::MonotonicMs() + 5000;
+        while (test_support::MonotonicMs() < deadline) {
             auto found = RunCommand({"xdotool", "search", "--name", "^" + title + "$"},
                                     m_server->display(), 2000);
             std::istringstream lines(found.output);
@@ -121,10 +121,10 @@ protected:
         usleep(300000);
     }
     // The dialog's pixels, saved as `name` beside the other dialog screenshots.
-    testsupport::Image CaptureDialog(const Geometry& g, const std::string& name) {
-        testsupport::Image screen, dialog;
+    test_support::Image CaptureDialog(const Geometry& g, const std::string& name) {
+        test_support::Image screen, dialog;
         std::string error;
-        EXPECT_TRUE(testsupport::CaptureRoot(m_server->display(), &screen, &error)) << error;
+        EXPECT_TRUE(test_support::CaptureRoot(m_server->display(), &screen, &error)) << error;
         if (screen.pixels.empty() || g.x < 0 || g.y < 0 || g.x + g.width > screen.width ||
             g.y + g.height > screen.height)
             return dialog;
@@ -135,7 +135,7 @@ protected:
                 dialog.pixels.push_back(screen.At(g.x + x, g.y + y) & 0xFFFFFF);
         const auto shots = std::filesystem::temp_directory_path() / "orvandel-dialog-shots";
         std::filesystem::create_directories(shots);
-        EXPECT_TRUE(testsupport::WritePng(dialog, (shots / (name + ".png")).string()));
+        EXPECT_TRUE(test_support::WritePng(dialog, (shots / (name + ".png")).string()));
         return dialog;
     }
     std::string StoreText() {
@@ -145,7 +145,7 @@ protected:
         return s.str();
     }
 
-    std::unique_ptr<testsupport::XvfbServer> m_server;
+    std::unique_ptr<test_support::XvfbServer> m_server;
     std::filesystem::path m_dir;
     std::string m_store;
     pid_t m_pid = -1;
@@ -165,7 +165,7 @@ Layout LayoutOf(const Geometry& g, int scale) {
 // Every craft label ends inside its check box's rectangle, one pixel short of its edge (no ink or
 // focus dots there, so nothing is cut off), with plain face between it and its picture, whose
 // left outline stays whole beside the label.
-void ExpectLabelsClearOfTheirPictures(const testsupport::Image& dialog, const Layout& at) {
+void ExpectLabelsClearOfTheirPictures(const test_support::Image& dialog, const Layout& at) {
     ASSERT_FALSE(dialog.pixels.empty());
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE("craft row " + std::to_string(row + 1));
@@ -186,7 +186,7 @@ void ExpectLabelsClearOfTheirPictures(const testsupport::Image& dialog, const La
 TEST_F(DesktopDialogE2E, At192DpiTheDialogIsTwiceAsLargeSharpAndClickable) {
     const Geometry small = GeometryOf(StartSettings());
     ASSERT_GT(small.width, 0);
-    const testsupport::Image one = CaptureDialog(small, "settings-96dpi");
+    const test_support::Image one = CaptureDialog(small, "settings-96dpi");
     ExpectLabelsClearOfTheirPictures(one, LayoutOf(small, 1));
     Stop();
 
@@ -196,7 +196,7 @@ TEST_F(DesktopDialogE2E, At192DpiTheDialogIsTwiceAsLargeSharpAndClickable) {
     const Geometry large = GeometryOf(id);
     EXPECT_EQ(large.width, 2 * small.width);
     EXPECT_EQ(large.height, 2 * small.height);
-    const testsupport::Image two = CaptureDialog(large, "settings-192dpi");
+    const test_support::Image two = CaptureDialog(large, "settings-192dpi");
     ASSERT_EQ(two.width, 2 * one.width);
     ExpectLabelsClearOfTheirPictures(two, LayoutOf(large, 2));
 
@@ -228,7 +228,7 @@ TEST_F(DesktopDialogE2E, At192DpiTheDialogIsTwiceAsLargeSharpAndClickable) {
 
 TEST_F(DesktopDialogE2E, APreferenceForLiberationSansChangesNothing) {
     const Geometry usual = GeometryOf(StartSettings());
-    const testsupport::Image standard = CaptureDialog(usual, "settings-default-fonts");
+    const test_support::Image standard = CaptureDialog(usual, "settings-default-fonts");
     Stop();
 
     const std::string config = (m_dir / "fonts.conf").string();
@@ -240,7 +240,7 @@ TEST_F(DesktopDialogE2E, APreferenceForLiberationSansChangesNothing) {
     if (!std::ifstream("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"))
         GTEST_SKIP() << "Liberation Sans (fonts-liberation) is not installed";
     const Geometry preferring = GeometryOf(StartSettings(config));
-    const testsupport::Image liberation =
+    const test_support::Image liberation =
         CaptureDialog(preferring, "settings-liberation-preferred");
     EXPECT_EQ(preferring.width, usual.width);
     EXPECT_EQ(preferring.height, usual.height);
@@ -248,7 +248,7 @@ TEST_F(DesktopDialogE2E, APreferenceForLiberationSansChangesNothing) {
 }
 
 TEST_F(DesktopDialogE2E, TheWindowCarriesTheProgramsIconAtThreeSizes) {
-    if (!testsupport::ProgramAvailable("xprop")) GTEST_SKIP() << "xprop is not installed";
+    if (!test_support::ProgramAvailable("xprop")) GTEST_SKIP() << "xprop is not installed";
     const std::string id = StartSettings();
     ASSERT_FALSE(id.empty());
     const auto icon = RunCommand({"xprop", "-id", id, "_NET_WM_ICON"}, m_server->display());
@@ -257,7 +257,7 @@ TEST_F(DesktopDialogE2E, TheWindowCarriesTheProgramsIconAtThreeSizes) {
 }
 
 TEST_F(DesktopDialogE2E, WithARussianLayoutFirstAltWSelectsWrapAndCyrillicReachesTheEdit) {
-    if (!testsupport::ProgramAvailable("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
+    if (!test_support::ProgramAvailable("setxkbmap")) GTEST_SKIP() << "setxkbmap is not installed";
     Run({"setxkbmap", "ru,us"});
     ASSERT_FALSE(StartSettings().empty());
     // With the count's text selected, the physical W key types the Cyrillic letter tse of the

@@ -9,18 +9,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
-using testsupport::RunCommand;
+using test_support::RunCommand;
 
 class DialogE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testsupport::XvfbAvailable() || !testsupport::ProgramAvailable("xdotool"))
+        if (!test_support::XvfbAvailable() || !test_support::ProgramAvailable("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        m_server = std::make_unique<testsupport::XvfbServer>(800, 600, 24);
+        m_server = std::make_unique<test_support::XvfbServer>(800, 600, 24);
         ASSERT_TRUE(m_server->running()) << m_server->error();
         m_dir = std::filesystem::temp_directory_path() /
                 ("orvandel-dialog-e2e-" + std::to_string(::getpid()) + "-" +
@@ -32,7 +32,7 @@ protected:
         for (pid_t* pid : {&m_pid, &m_windowManager}) {
             if (*pid > 0) {
                 kill(*pid, SIGKILL);
-                testsupport::WaitForExit(*pid, 3000);
+                test_support::WaitForExit(*pid, 3000);
             }
         }
         m_server.reset();
@@ -63,8 +63,8 @@ protected:
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
-        const long long deadline = testsupport::MonotonicMs() + 5000;
-        while (testsupport::MonotonicMs() < deadline) {
+        const long long deadline = test_support::MonotonicMs() + 5000;
+        while (test_support::MonotonicMs() < deadline) {
             // A managing window manager names its check window on the root.
             const auto check = RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
                                           m_server->display(), 2000);
@@ -80,8 +80,8 @@ protected:
     }
     // The id of a window whose whole title is `title`, waiting up to 5 seconds; empty if none.
     std::string WaitForWindow(const std::string& title) {
-        long long deadline = testsupport::MonotonicMs() + 5000;
-        while (testsupport::MonotonicMs() < deadline) {
+        long long deadline = test_support::MonotonicMs() + 5000;
+        while (test_support::MonotonicMs() < deadline) {
             auto found = RunCommand({"xdotool", "search", "--name", "^" + title + "$"},
                                     m_server->display(), 2000);
             std::istringstream lines(found.output);
@@ -92,8 +92,8 @@ protected:
         return "";
     }
     bool WindowGone(const std::string& title) {
-        long long deadline = testsupport::MonotonicMs() + 3000;
-        while (testsupport::MonotonicMs() < deadline) {
+        long long deadline = test_support::MonotonicMs() + 3000;
+        while (test_support::MonotonicMs() < deadline) {
             auto found = RunCommand({"xdotool", "search", "--name", "^" + title + "$"},
                                     m_server->display(), 2000);
             if (found.output.empty()) return true;
@@ -113,7 +113,7 @@ protected:
         usleep(300000);
     }
     int WaitForEnd() {
-        int status = testsupport::WaitForExit(m_pid, 5000);
+        int status = test_support::WaitForExit(m_pid, 5000);
         if (status >= 0) m_pid = -1;
         return status;
     }
@@ -124,16 +124,16 @@ protected:
         return s.str();
     }
     void Capture(const std::string& name) {
-        testsupport::Image image;
+        test_support::Image image;
         std::string error;
-        ASSERT_TRUE(testsupport::CaptureRoot(m_server->display(), &image, &error)) << error;
+        ASSERT_TRUE(test_support::CaptureRoot(m_server->display(), &image, &error)) << error;
         std::filesystem::path shots =
             std::filesystem::temp_directory_path() / "orvandel-dialog-shots";
         std::filesystem::create_directories(shots);
-        EXPECT_TRUE(testsupport::WritePng(image, (shots / (name + ".png")).string()));
+        EXPECT_TRUE(test_support::WritePng(image, (shots / (name + ".png")).string()));
     }
 
-    std::unique_ptr<testsupport::XvfbServer> m_server;
+    std::unique_ptr<test_support::XvfbServer> m_server;
     std::filesystem::path m_dir;
     std::string m_store;
     pid_t m_pid = -1;
@@ -205,7 +205,8 @@ TEST_F(DialogE2E, AltAOpensTheAboutBox) {
 // box cancels each one: the about box first, leaving the dialog, then the dialog without saving.
 TEST_F(DialogE2E, UnderAWindowManagerTheCloseBoxCancels) {
     for (const char* program : {"openbox", "wmctrl", "xprop"})
-        if (!testsupport::ProgramAvailable(program)) GTEST_SKIP() << program << " is not installed";
+        if (!test_support::ProgramAvailable(program))
+            GTEST_SKIP() << program << " is not installed";
     ASSERT_TRUE(StartWindowManager());
     StartSettings();
     ASSERT_FALSE(WaitForWindow("Orvandel Settings").empty());

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/OrvandelRun.h"
-#include "support/XvfbServer.h"
+#include "tests/support/OrvandelRun.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ public:
     ~KeyboardGrabber() {
         if (m_pid > 0) {
             kill(m_pid, SIGKILL);
-            testsupport::WaitForExit(m_pid, 2000);
+            test_support::WaitForExit(m_pid, 2000);
         }
         if (m_out >= 0) close(m_out);
     }
@@ -65,13 +65,13 @@ private:
 class ForeignGrabE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testsupport::XvfbAvailable() || !testsupport::ProgramAvailable("xdotool") ||
-            !testsupport::ProgramAvailable("xwd")) {
+        if (!test_support::XvfbAvailable() || !test_support::ProgramAvailable("xdotool") ||
+            !test_support::ProgramAvailable("xwd")) {
             GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
         }
         // A white desktop, so that the saver's black sky is told apart from an empty screen.
-        server = std::make_unique<testsupport::XvfbServer>(kWidth, kHeight, 24,
-                                                           std::vector<std::string>{"-wr"});
+        server = std::make_unique<test_support::XvfbServer>(kWidth, kHeight, 24,
+                                                            std::vector<std::string>{"-wr"});
         ASSERT_TRUE(server->running()) << server->error();
         Xdotool({"mousemove", "400", "300"});
     }
@@ -79,16 +79,16 @@ protected:
     void Xdotool(const std::vector<std::string>& args) {
         std::vector<std::string> command{"xdotool"};
         command.insert(command.end(), args.begin(), args.end());
-        testsupport::RunCommand(command, server->display());
+        test_support::RunCommand(command, server->display());
     }
 
     // Waits until the saver's black sky covers most of the screen; false after timeoutMs.
     bool WaitForScene(int timeoutMs) {
-        const long long deadline = testsupport::MonotonicMs() + timeoutMs;
-        while (testsupport::MonotonicMs() < deadline) {
-            testsupport::Image shot;
+        const long long deadline = test_support::MonotonicMs() + timeoutMs;
+        while (test_support::MonotonicMs() < deadline) {
+            test_support::Image shot;
             std::string error;
-            if (testsupport::CaptureRoot(server->display(), &shot, &error)) {
+            if (test_support::CaptureRoot(server->display(), &shot, &error)) {
                 int black = 0;
                 for (std::uint32_t p : shot.pixels) black += (p & 0xFFFFFF) == 0;
                 if (black > kWidth * kHeight / 2) return true;
@@ -98,14 +98,14 @@ protected:
         return false;
     }
 
-    std::unique_ptr<testsupport::XvfbServer> server;
-    testsupport::TemporaryStore store;
+    std::unique_ptr<test_support::XvfbServer> server;
+    test_support::TemporaryStore store;
 };
 
 TEST_F(ForeignGrabE2E, KeysEndTheSaverOnceTheOtherClientLetsGo) {
     KeyboardGrabber grabber(server->display(), kHoldMs);
     ASSERT_EQ(grabber.NextLine(), "grabbed");
-    testsupport::ProgramRun saver(server->display(), store.path(), {"/s"});
+    test_support::ProgramRun saver(server->display(), store.path(), {"/s"});
     ASSERT_TRUE(WaitForScene(5000)) << "the saver did not cover the screen";
 
     // The other client has the keyboard: a key does not reach the saver.
@@ -125,7 +125,7 @@ TEST_F(ForeignGrabE2E, KeysEndTheSaverOnceTheOtherClientLetsGo) {
 TEST_F(ForeignGrabE2E, WhileTheKeyboardIsHeldElsewhereThePointerEndsTheSaver) {
     KeyboardGrabber grabber(server->display(), kHoldMs);
     ASSERT_EQ(grabber.NextLine(), "grabbed");
-    testsupport::ProgramRun saver(server->display(), store.path(), {"/s"});
+    test_support::ProgramRun saver(server->display(), store.path(), {"/s"});
     ASSERT_TRUE(WaitForScene(5000)) << "the saver did not cover the screen";
 
     // The first motion event only sets the saver's reference point; more than 3 pixels from it

@@ -19,24 +19,24 @@
 #include <string>
 #include <vector>
 
-#include "support/OrvandelRun.h"
-#include "support/XvfbServer.h"
+#include "tests/support/OrvandelRun.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
-using testsupport::CommandResult;
-using testsupport::Image;
-using testsupport::RunCommand;
+using test_support::CommandResult;
+using test_support::Image;
+using test_support::RunCommand;
 
 // Where screenshots go for a person to look at: beside the binary.
 void Save(const Image& shot, const std::string& name) {
-    testsupport::WritePng(shot, std::string(ORVANDEL_BINARY) + "-" + name + ".png");
+    test_support::WritePng(shot, std::string(ORVANDEL_BINARY) + "-" + name + ".png");
 }
 
 Image Capture(const std::string& display) {
     Image image;
     std::string error;
-    EXPECT_TRUE(testsupport::CaptureRoot(display, &image, &error)) << error;
+    EXPECT_TRUE(test_support::CaptureRoot(display, &image, &error)) << error;
     return image;
 }
 
@@ -75,9 +75,9 @@ pid_t Spawn(const std::vector<std::string>& command, const std::string& display,
 void Stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
-    if (testsupport::WaitForExit(pid, 2000) < 0) {
+    if (test_support::WaitForExit(pid, 2000) < 0) {
         kill(pid, SIGKILL);
-        testsupport::WaitForExit(pid, 2000);
+        test_support::WaitForExit(pid, 2000);
     }
 }
 
@@ -117,7 +117,7 @@ bool Geometry(const std::string& display, const std::string& id, int* x, int* y,
 
 bool Have(std::initializer_list<const char*> programs, std::string* missing) {
     for (const char* p : programs) {
-        if (!testsupport::ProgramAvailable(p)) {
+        if (!test_support::ProgramAvailable(p)) {
             *missing = p;
             return false;
         }
@@ -145,26 +145,26 @@ TEST(HackModeE2E, WindowIdDrawsOnlyThereFollowsAResizeAndEndsOnSigterm) {
     std::string missing;
     if (!Have({"Xvfb", "xdotool", "xwd", "xlogo", "xwininfo"}, &missing))
         GTEST_SKIP() << missing << " is not installed";
-    testsupport::XvfbServer server(640, 480, 24, {"-wr"});
+    test_support::XvfbServer server(640, 480, 24, {"-wr"});
     ASSERT_TRUE(server.running()) << server.error();
     const pid_t logo = Spawn({"xlogo", "-geometry", "160x120+60+50"}, server.display());
-    std::string id = testsupport::FindWindowByTitle(server.display(), "xlogo", 5000);
+    std::string id = test_support::FindWindowByTitle(server.display(), "xlogo", 5000);
     ASSERT_FALSE(id.empty()) << "xlogo did not show";
     usleep(300 * 1000);
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(Geometry(server.display(), id, &x, &y, &w, &h));
     const Image before = Capture(server.display());
 
-    testsupport::TemporaryStore store({{"UfoCount", 3}});
-    testsupport::ProgramRun hack(server.display(), store.path(),
-                                 {"--window-id", Hex(id), "--count", "2", "--starfield"});
+    test_support::TemporaryStore store({{"UfoCount", 3}});
+    test_support::ProgramRun hack(server.display(), store.path(),
+                                  {"--window-id", Hex(id), "--count", "2", "--starfield"});
     Image shot;
-    const long long deadline = testsupport::MonotonicMs() + 5000;
+    const long long deadline = test_support::MonotonicMs() + 5000;
     do {
         usleep(100 * 1000);
         shot = Capture(server.display());
     } while (CountIn(shot, x, y, w, h, IsBlack) < w * h / 2 &&
-             testsupport::MonotonicMs() < deadline);
+             test_support::MonotonicMs() < deadline);
     Save(shot, "window-id");
     EXPECT_GT(CountIn(shot, x, y, w, h, IsBlack), w * h * 6 / 10) << "the sky fills the window";
     int changedOutside = 0;
@@ -184,20 +184,20 @@ TEST(HackModeE2E, WindowIdDrawsOnlyThereFollowsAResizeAndEndsOnSigterm) {
     // A larger window fills at its new size.
     ASSERT_EQ(RunCommand({"xdotool", "windowsize", id, "360", "260"}, server.display()).status, 0);
     Image resized;
-    const long long resizeDeadline = testsupport::MonotonicMs() + 3000;
+    const long long resizeDeadline = test_support::MonotonicMs() + 3000;
     do {
         usleep(100 * 1000);
         resized = Capture(server.display());
     } while (CountIn(resized, x, y, 360, 260, IsBlack) < 360 * 260 * 6 / 10 &&
-             testsupport::MonotonicMs() < resizeDeadline);
+             test_support::MonotonicMs() < resizeDeadline);
     Save(resized, "window-id-resized");
     EXPECT_GT(CountIn(resized, x + w, y + h, 360 - w, 260 - h, IsBlack), (360 - w) * (260 - h) / 2)
         << "the new area belongs to the scene";
 
-    const long long stopAt = testsupport::MonotonicMs();
+    const long long stopAt = test_support::MonotonicMs();
     hack.Terminate();
     EXPECT_EQ(hack.WaitForExit(1000), 0) << "SIGTERM ends it cleanly";
-    EXPECT_LT(testsupport::MonotonicMs() - stopAt, 1000);
+    EXPECT_LT(test_support::MonotonicMs() - stopAt, 1000);
     const CommandResult children =
         RunCommand({"xwininfo", "-children", "-id", id}, server.display());
     EXPECT_EQ(children.status, 0) << "the host window is intact";
@@ -208,10 +208,10 @@ TEST(HackModeE2E, OwnWindowIsAnOrdinaryWindowThatItsCloseBoxEnds) {
     std::string missing;
     if (!Have({"Xvfb", "xdotool", "xprop", "xwininfo", "openbox", "wmctrl"}, &missing))
         GTEST_SKIP() << missing << " is not installed";
-    testsupport::XvfbServer server(1400, 900, 24);
+    test_support::XvfbServer server(1400, 900, 24);
     ASSERT_TRUE(server.running()) << server.error();
     const pid_t wm = Spawn({"openbox", "--sm-disable"}, server.display());
-    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+    for (long long end = test_support::MonotonicMs() + 5000; test_support::MonotonicMs() < end;) {
         if (RunCommand({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, server.display())
                 .output.find("window id") != std::string::npos)
             break;
@@ -219,9 +219,9 @@ TEST(HackModeE2E, OwnWindowIsAnOrdinaryWindowThatItsCloseBoxEnds) {
     }
     // A window mapped at once after openbox names its check window was at times left unmapped.
     usleep(500 * 1000);
-    testsupport::TemporaryStore store;
-    testsupport::ProgramRun hack(server.display(), store.path(), {"-window", "-count", "4"});
-    const std::string id = testsupport::FindWindowByTitle(server.display(), "Orvandel", 5000);
+    test_support::TemporaryStore store;
+    test_support::ProgramRun hack(server.display(), store.path(), {"-window", "-count", "4"});
+    const std::string id = test_support::FindWindowByTitle(server.display(), "Orvandel", 5000);
     ASSERT_FALSE(id.empty()) << "no window titled Orvandel: running " << (hack.WaitForExit(0) < 0)
                              << RunCommand({"xwininfo", "-root", "-tree"}, server.display()).output;
     int x = 0, y = 0, w = 0, h = 0;
@@ -239,7 +239,7 @@ TEST(HackModeE2E, OwnWindowIsAnOrdinaryWindowThatItsCloseBoxEnds) {
     // Made smaller by the window manager, the scene follows.
     ASSERT_EQ(RunCommand({"xdotool", "windowsize", id, "900", "500"}, server.display()).status, 0);
     std::string children;
-    for (long long end = testsupport::MonotonicMs() + 3000; testsupport::MonotonicMs() < end;) {
+    for (long long end = test_support::MonotonicMs() + 3000; test_support::MonotonicMs() < end;) {
         usleep(100 * 1000);
         children = RunCommand({"xwininfo", "-children", "-id", id}, server.display()).output;
         if (children.find("900x500+0+0") != std::string::npos) break;
@@ -299,7 +299,7 @@ protected:
         // The daemon refuses to run hacks as root: as root it runs as nobody.
         if (geteuid() == 0) {
             const passwd* nobody = getpwnam("nobody");
-            if (!nobody || !testsupport::ProgramAvailable("runuser"))
+            if (!nobody || !test_support::ProgramAvailable("runuser"))
                 GTEST_SKIP() << "running as root without the user nobody or runuser";
             m_asUser = {"runuser", "-u", "nobody", "--"};
             m_uid = nobody->pw_uid;
@@ -308,7 +308,7 @@ protected:
             m_uid = geteuid();
             m_gid = getegid();
         }
-        server = std::make_unique<testsupport::XvfbServer>(ScreenWidth(), ScreenHeight(), 24);
+        server = std::make_unique<test_support::XvfbServer>(ScreenWidth(), ScreenHeight(), 24);
         ASSERT_TRUE(server->running()) << server->error();
     }
     virtual int ScreenWidth() const { return 800; }
@@ -342,7 +342,8 @@ protected:
         ASSERT_TRUE(home.error().empty()) << home.error();
         m_daemon = Spawn(AsUser(home, {"xscreensaver", "-nosplash", "-verbose"}), server->display(),
                          {}, home.log());
-        for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+        for (long long end = test_support::MonotonicMs() + 5000;
+             test_support::MonotonicMs() < end;) {
             if (Command({"xscreensaver-command", "-version"}).status == 0) return;
             usleep(100 * 1000);
         }
@@ -352,7 +353,8 @@ protected:
     bool WaitForHack(const DaemonHome& home, pid_t* pid, std::string* window) {
         const std::regex forked("forked \"" + home.binary() +
                                 "[^\"]*\" in pid ([0-9]+) on window (0x[0-9a-f]+)");
-        for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+        for (long long end = test_support::MonotonicMs() + 5000;
+             test_support::MonotonicMs() < end;) {
             std::smatch match;
             const std::string log = ReadFile(home.log());
             if (std::regex_search(log, match, forked)) {
@@ -365,7 +367,7 @@ protected:
         return false;
     }
 
-    std::unique_ptr<testsupport::XvfbServer> server;
+    std::unique_ptr<test_support::XvfbServer> server;
     std::vector<std::string> m_asUser;
     uid_t m_uid = 0;
     gid_t m_gid = 0;
@@ -383,7 +385,7 @@ TEST_F(DaemonE2E, RunsTheRootHackLineInsideItsWindowUntilDeactivated) {
 
     // Moving craft on the daemon's window.
     Image first;
-    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+    for (long long end = test_support::MonotonicMs() + 5000; test_support::MonotonicMs() < end;) {
         usleep(150 * 1000);
         first = Capture(server->display());
         if (CountIn(first, 0, 0, 800, 600, IsLit) > 2000) break;
@@ -407,9 +409,9 @@ TEST_F(DaemonE2E, RunsTheRootHackLineInsideItsWindowUntilDeactivated) {
     EXPECT_TRUE(Running(hack));
 
     ASSERT_EQ(Command({"xscreensaver-command", "-deactivate"}).status, 0);
-    const long long deactivated = testsupport::MonotonicMs();
-    while (Running(hack) && testsupport::MonotonicMs() - deactivated < 3000) usleep(10 * 1000);
-    const long long gone = testsupport::MonotonicMs() - deactivated;
+    const long long deactivated = test_support::MonotonicMs();
+    while (Running(hack) && test_support::MonotonicMs() - deactivated < 3000) usleep(10 * 1000);
+    const long long gone = test_support::MonotonicMs() - deactivated;
     EXPECT_FALSE(Running(hack));
     EXPECT_LT(gone, 1000) << "the hack outlived the blanking";
     RecordProperty("hack_gone_ms", int(gone));
@@ -432,7 +434,7 @@ TEST_F(DaemonE2E, RunsTheRootHackLineInsideItsWindowUntilDeactivated) {
 }
 
 TEST_F(DaemonE2E, DesktopOptionShowsThePictureTheDaemonHandsOver) {
-    if (!testsupport::ProgramAvailable("xsetroot")) GTEST_SKIP() << "xsetroot is not installed";
+    if (!test_support::ProgramAvailable("xsetroot")) GTEST_SKIP() << "xsetroot is not installed";
     ASSERT_EQ(RunCommand({"xsetroot", "-solid", "#3366cc"}, server->display()).status, 0);
     DaemonHome& home = Home("--root --desktop --count 6");
     StartDaemon(home);
@@ -442,7 +444,7 @@ TEST_F(DaemonE2E, DesktopOptionShowsThePictureTheDaemonHandsOver) {
     ASSERT_TRUE(WaitForHack(home, &hack, &window)) << ReadFile(home.log());
     auto isDesktop = [](std::uint32_t p) { return p == 0x3366CC; };
     Image shot;
-    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+    for (long long end = test_support::MonotonicMs() + 5000; test_support::MonotonicMs() < end;) {
         usleep(150 * 1000);
         shot = Capture(server->display());
         if (CountIn(shot, 0, 0, 800, 600, isDesktop) > 800 * 600 / 2) break;
@@ -475,7 +477,7 @@ protected:
 };
 
 TEST_F(SettingsAppE2E, ItsPreviewPaneShowsItInsideThePane) {
-    if (!testsupport::ProgramAvailable("xscreensaver-settings"))
+    if (!test_support::ProgramAvailable("xscreensaver-settings"))
         GTEST_SKIP() << "xscreensaver-settings is not installed";
     DaemonHome& home = Home("--root --count 6 --craft 1234");
     StartDaemon(home);
@@ -484,8 +486,8 @@ TEST_F(SettingsAppE2E, ItsPreviewPaneShowsItInsideThePane) {
     pid_t preview = 0;
     std::string pane;
     const std::regex withId(home.binary() + " --root [^\n]*--window-id (0x[0-9A-Fa-f]+)");
-    for (long long end = testsupport::MonotonicMs() + 15000;
-         !preview && testsupport::MonotonicMs() < end;) {
+    for (long long end = test_support::MonotonicMs() + 15000;
+         !preview && test_support::MonotonicMs() < end;) {
         usleep(200 * 1000);
         if (pid_t found = FindProcess(home.binary() + " --root")) {
             std::string command = ReadFile("/proc/" + std::to_string(found) + "/cmdline");
@@ -502,7 +504,7 @@ TEST_F(SettingsAppE2E, ItsPreviewPaneShowsItInsideThePane) {
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(Geometry(server->display(), pane, &x, &y, &w, &h));
     Image shot;
-    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+    for (long long end = test_support::MonotonicMs() + 5000; test_support::MonotonicMs() < end;) {
         usleep(200 * 1000);
         shot = Capture(server->display());
         if (CountIn(shot, x, y, w, h, IsBlack) > w * h / 2) break;
@@ -516,10 +518,10 @@ TEST_F(SettingsAppE2E, ItsPreviewPaneShowsItInsideThePane) {
     EXPECT_GT(CountIn(shot, 0, 0, 1400, 900, isLight), 1400 * 900 / 4);
     kill(settings, SIGTERM);
     if (pid_t app = FindProcess("xscreensaver-settings")) kill(app, SIGTERM);
-    const long long closed = testsupport::MonotonicMs();
-    while (Running(preview) && testsupport::MonotonicMs() - closed < 3000) usleep(20 * 1000);
+    const long long closed = test_support::MonotonicMs();
+    while (Running(preview) && test_support::MonotonicMs() - closed < 3000) usleep(20 * 1000);
     EXPECT_FALSE(Running(preview)) << "the preview outlived its pane";
-    testsupport::WaitForExit(settings, 2000);
+    test_support::WaitForExit(settings, 2000);
 }
 
 // --- Started by an idle timer ------------------------------------------------------------------
@@ -528,18 +530,18 @@ TEST(XautolockE2E, LockNowStartsTheFullScreenSaverWhichInputEnds) {
     std::string missing;
     if (!Have({"Xvfb", "xautolock", "xdotool", "xwd"}, &missing))
         GTEST_SKIP() << missing << " is not installed";
-    testsupport::XvfbServer server(640, 480, 24, {"-wr"});
+    test_support::XvfbServer server(640, 480, 24, {"-wr"});
     ASSERT_TRUE(server.running()) << server.error();
-    testsupport::TemporaryStore store({{"UfoCount", 8}, {"Type2", 1}});
+    test_support::TemporaryStore store({{"UfoCount", 8}, {"Type2", 1}});
     const pid_t autolock =
         Spawn({"xautolock", "-time", "10", "-locker", std::string(ORVANDEL_BINARY) + " /s"},
               server.display(), {{"ORVANDEL_REGISTRY", store.path()}, {"ORVANDEL_BACKEND", "x11"}});
     std::string id;
-    for (long long end = testsupport::MonotonicMs() + 8000;
-         id.empty() && testsupport::MonotonicMs() < end;) {
+    for (long long end = test_support::MonotonicMs() + 8000;
+         id.empty() && test_support::MonotonicMs() < end;) {
         // The running instance takes the request once it is listening.
         RunCommand({"xautolock", "-locknow"}, server.display());
-        id = testsupport::FindWindowByTitle(server.display(), "Orvandel", 1000);
+        id = test_support::FindWindowByTitle(server.display(), "Orvandel", 1000);
     }
     ASSERT_FALSE(id.empty()) << "xautolock did not start the saver";
     usleep(500 * 1000);
@@ -550,8 +552,8 @@ TEST(XautolockE2E, LockNowStartsTheFullScreenSaverWhichInputEnds) {
     EXPECT_GT(CountIn(shot, 0, 0, 640, 480, IsLit), 500) << "with craft";
     RunCommand({"xdotool", "key", "space"}, server.display());
     bool ended = false;
-    for (long long end = testsupport::MonotonicMs() + 3000;
-         !ended && testsupport::MonotonicMs() < end;) {
+    for (long long end = test_support::MonotonicMs() + 3000;
+         !ended && test_support::MonotonicMs() < end;) {
         usleep(100 * 1000);
         ended = RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Orvandel$"},
                            server.display())
@@ -570,7 +572,7 @@ TEST_P(DepthE2E, TheSaverShowsTheDesktopAndCraftInTheirColours) {
     if (!Have({"Xvfb", "xdotool", "xwd", "xsetroot"}, &missing))
         GTEST_SKIP() << missing << " is not installed";
     const int depth = GetParam();
-    testsupport::XvfbServer server(640, 480, depth);
+    test_support::XvfbServer server(640, 480, depth);
     ASSERT_TRUE(server.running()) << server.error();
     ASSERT_EQ(RunCommand({"xsetroot", "-solid", "#3366cc"}, server.display()).status, 0);
     const Image before = Capture(server.display());
@@ -584,11 +586,11 @@ TEST_P(DepthE2E, TheSaverShowsTheDesktopAndCraftInTheirColours) {
     };
     ASSERT_TRUE(near(desktop, 0x3366CC, 8)) << std::hex << desktop;
 
-    testsupport::TemporaryStore store(
+    test_support::TemporaryStore store(
         {{"Background", 0}, {"UfoCount", 12}, {"Type1", 1}, {"Type3", 1}});
-    testsupport::ProgramRun saver(server.display(), store.path(), {"/s"});
+    test_support::ProgramRun saver(server.display(), store.path(), {"/s"});
     Image first, second;
-    for (long long end = testsupport::MonotonicMs() + 5000; testsupport::MonotonicMs() < end;) {
+    for (long long end = test_support::MonotonicMs() + 5000; test_support::MonotonicMs() < end;) {
         usleep(200 * 1000);
         first = Capture(server.display());
         if (first.pixels != before.pixels) break;

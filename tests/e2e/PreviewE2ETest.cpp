@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "support/OrvandelRun.h"
-#include "support/XvfbServer.h"
+#include "tests/support/OrvandelRun.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -27,26 +27,26 @@ const std::vector<std::pair<std::string, unsigned>> kCraft1And3OverTheDesktop = 
 class PreviewE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testsupport::XvfbAvailable() || !testsupport::ProgramAvailable("xdotool") ||
-            !testsupport::ProgramAvailable("xwd")) {
+        if (!test_support::XvfbAvailable() || !test_support::ProgramAvailable("xdotool") ||
+            !test_support::ProgramAvailable("xwd")) {
             GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
         }
         // A white desktop, so that copies of it and the black sky are told apart.
-        server = std::make_unique<testsupport::XvfbServer>(800, 600, 24,
-                                                           std::vector<std::string>{"-wr"});
+        server = std::make_unique<test_support::XvfbServer>(800, 600, 24,
+                                                            std::vector<std::string>{"-wr"});
         ASSERT_TRUE(server->running()) << server->error();
     }
 
-    testsupport::Image Capture() {
-        testsupport::Image image;
+    test_support::Image Capture() {
+        test_support::Image image;
         std::string error;
-        EXPECT_TRUE(testsupport::CaptureRoot(server->display(), &image, &error)) << error;
+        EXPECT_TRUE(test_support::CaptureRoot(server->display(), &image, &error)) << error;
         return image;
     }
 
     // The window's position and size as xdotool reports them.
     bool Geometry(const std::string& id, int* x, int* y, int* w, int* h) {
-        testsupport::CommandResult r = testsupport::RunCommand(
+        test_support::CommandResult r = test_support::RunCommand(
             {"xdotool", "getwindowgeometry", "--shell", id}, server->display());
         std::istringstream lines(r.output);
         std::string line;
@@ -63,7 +63,7 @@ protected:
         return found == 4;
     }
 
-    static int Count(const testsupport::Image& shot, int x0, int y0, int w, int h,
+    static int Count(const test_support::Image& shot, int x0, int y0, int w, int h,
                      bool (*test)(std::uint32_t)) {
         int n = 0;
         for (int y = y0; y < y0 + h && y < shot.height; ++y)
@@ -74,29 +74,30 @@ protected:
     static bool IsWhite(std::uint32_t p) { return p == 0xFFFFFF; }
     static bool IsFace(std::uint32_t p) { return p == 0xC0C0C0; }
 
-    void Save(const testsupport::Image& shot, const std::string& name) {
-        testsupport::WritePng(shot, std::string(ORVANDEL_BINARY) + "-" + name + ".png");
+    void Save(const test_support::Image& shot, const std::string& name) {
+        test_support::WritePng(shot, std::string(ORVANDEL_BINARY) + "-" + name + ".png");
     }
 
-    std::unique_ptr<testsupport::XvfbServer> server;
+    std::unique_ptr<test_support::XvfbServer> server;
 };
 
 TEST_F(PreviewE2E, FillsTheForeignWindowAndEndsWhenItGoes) {
-    testsupport::TemporaryStore store(kCraft1And3OverStars);
+    test_support::TemporaryStore store(kCraft1And3OverStars);
     // Another program's window to draw in: the settings dialog of a second instance.
-    testsupport::ProgramRun host(server->display(), store.path(), {"/c"});
-    std::string id = testsupport::FindWindowByTitle(server->display(), "Orvandel Settings", 5000);
+    test_support::ProgramRun host(server->display(), store.path(), {"/c"});
+    std::string id = test_support::FindWindowByTitle(server->display(), "Orvandel Settings", 5000);
     ASSERT_FALSE(id.empty()) << "the host window did not appear";
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(Geometry(id, &x, &y, &w, &h));
 
-    testsupport::ProgramRun preview(server->display(), store.path(), {"/p", id});
-    testsupport::Image shot;
-    long long deadline = testsupport::MonotonicMs() + 5000;
+    test_support::ProgramRun preview(server->display(), store.path(), {"/p", id});
+    test_support::Image shot;
+    long long deadline = test_support::MonotonicMs() + 5000;
     do {
         usleep(100 * 1000);
         shot = Capture();
-    } while (Count(shot, x, y, w, h, IsBlack) < w * h / 2 && testsupport::MonotonicMs() < deadline);
+    } while (Count(shot, x, y, w, h, IsBlack) < w * h / 2 &&
+             test_support::MonotonicMs() < deadline);
     Save(shot, "preview");
     // The host's whole client area shows the preview's black sky (with its one craft), and
     // nothing outside it changed.
@@ -108,20 +109,20 @@ TEST_F(PreviewE2E, FillsTheForeignWindowAndEndsWhenItGoes) {
 }
 
 TEST_F(PreviewE2E, BackgroundZeroCopiesTheParentWindow) {
-    testsupport::TemporaryStore hostStore(kCraft1And3OverStars);
-    testsupport::TemporaryStore store(kCraft1And3OverTheDesktop);
-    testsupport::ProgramRun host(server->display(), hostStore.path(), {"/c"});
-    std::string id = testsupport::FindWindowByTitle(server->display(), "Orvandel Settings", 5000);
+    test_support::TemporaryStore hostStore(kCraft1And3OverStars);
+    test_support::TemporaryStore store(kCraft1And3OverTheDesktop);
+    test_support::ProgramRun host(server->display(), hostStore.path(), {"/c"});
+    std::string id = test_support::FindWindowByTitle(server->display(), "Orvandel Settings", 5000);
     ASSERT_FALSE(id.empty());
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(Geometry(id, &x, &y, &w, &h));
-    testsupport::Image before = Capture();
+    test_support::Image before = Capture();
     int faceBefore = Count(before, x, y, w, h, IsFace);
     ASSERT_GT(faceBefore, w * h / 3) << "the dialog face is light grey";
 
-    testsupport::ProgramRun preview(server->display(), store.path(), {"/p", id});
+    test_support::ProgramRun preview(server->display(), store.path(), {"/p", id});
     usleep(1500 * 1000);
-    testsupport::Image shot = Capture();
+    test_support::Image shot = Capture();
     Save(shot, "preview-desktop");
     // What the dialog showed is still there under the preview (no black sky), and the craft
     // flies over it.
@@ -132,19 +133,19 @@ TEST_F(PreviewE2E, BackgroundZeroCopiesTheParentWindow) {
 }
 
 TEST_F(PreviewE2E, FullScreenBackgroundZeroShowsTheDesktop) {
-    testsupport::TemporaryStore store(kCraft1And3OverTheDesktop);
-    testsupport::ProgramRun saver(server->display(), store.path(), {"/s"});
+    test_support::TemporaryStore store(kCraft1And3OverTheDesktop);
+    test_support::ProgramRun saver(server->display(), store.path(), {"/s"});
     usleep(1500 * 1000);
-    testsupport::Image first = Capture();
+    test_support::Image first = Capture();
     usleep(300 * 1000);
-    testsupport::Image second = Capture();
+    test_support::Image second = Capture();
     Save(second, "desktop");
     // The white desktop stays, with craft drawn over it that move between the two shots.
     int white = Count(second, 0, 0, 800, 600, IsWhite);
     EXPECT_GT(white, 800 * 600 * 7 / 10);
     EXPECT_LT(white, 800 * 600);
     EXPECT_NE(first.pixels, second.pixels);
-    testsupport::RunCommand({"xdotool", "key", "space"}, server->display());
+    test_support::RunCommand({"xdotool", "key", "space"}, server->display());
     EXPECT_EQ(saver.WaitForExit(3000), 0);
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/OrvandelRun.h"
-#include "support/XvfbServer.h"
+#include "tests/support/OrvandelRun.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ const std::vector<std::pair<std::string, unsigned>> kFortyCraftOverStars = {
     {"Type2", 1},      {"Type3", 1},    {"Type4", 1},     {"Stars", 1000}};
 
 // `orvandel /s` on the test's display.
-class RunningSaver : public testsupport::ProgramRun {
+class RunningSaver : public test_support::ProgramRun {
 public:
     RunningSaver(const std::string& display, const std::string& store)
         : ProgramRun(display, store, {"/s"}) {}
@@ -35,13 +35,13 @@ public:
 class SaverE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testsupport::XvfbAvailable() || !testsupport::ProgramAvailable("xdotool") ||
-            !testsupport::ProgramAvailable("xwd")) {
+        if (!test_support::XvfbAvailable() || !test_support::ProgramAvailable("xdotool") ||
+            !test_support::ProgramAvailable("xwd")) {
             GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed";
         }
         // A white desktop, so that the saver's black sky is told apart from an empty screen.
-        server = std::make_unique<testsupport::XvfbServer>(kWidth, kHeight, 24,
-                                                           std::vector<std::string>{"-wr"});
+        server = std::make_unique<test_support::XvfbServer>(kWidth, kHeight, 24,
+                                                            std::vector<std::string>{"-wr"});
         ASSERT_TRUE(server->running()) << server->error();
         Xdotool({"mousemove", "960", "540"});
     }
@@ -49,17 +49,17 @@ protected:
     void Xdotool(const std::vector<std::string>& args) {
         std::vector<std::string> command{"xdotool"};
         command.insert(command.end(), args.begin(), args.end());
-        testsupport::RunCommand(command, server->display());
+        test_support::RunCommand(command, server->display());
     }
 
-    testsupport::Image Capture() {
-        testsupport::Image image;
+    test_support::Image Capture() {
+        test_support::Image image;
         std::string error;
-        EXPECT_TRUE(testsupport::CaptureRoot(server->display(), &image, &error)) << error;
+        EXPECT_TRUE(test_support::CaptureRoot(server->display(), &image, &error)) << error;
         return image;
     }
 
-    static int CountPixels(const testsupport::Image& image, std::uint32_t colour) {
+    static int CountPixels(const test_support::Image& image, std::uint32_t colour) {
         int n = 0;
         for (std::uint32_t p : image.pixels) n += (p & 0xFFFFFF) == colour;
         return n;
@@ -67,28 +67,28 @@ protected:
 
     // Waits until the saver's black sky covers most of the screen; false after timeoutMs.
     bool WaitForScene(int timeoutMs) {
-        long long deadline = testsupport::MonotonicMs() + timeoutMs;
-        while (testsupport::MonotonicMs() < deadline) {
-            testsupport::Image shot = Capture();
+        long long deadline = test_support::MonotonicMs() + timeoutMs;
+        while (test_support::MonotonicMs() < deadline) {
+            test_support::Image shot = Capture();
             if (!shot.pixels.empty() && CountPixels(shot, 0) > kWidth * kHeight / 2) return true;
             usleep(50 * 1000);
         }
         return false;
     }
 
-    std::unique_ptr<testsupport::XvfbServer> server;
-    testsupport::TemporaryStore store{kFortyCraftOverStars};
+    std::unique_ptr<test_support::XvfbServer> server;
+    test_support::TemporaryStore store{kFortyCraftOverStars};
 };
 
 TEST_F(SaverE2E, CraftFlyOverTheStarsAndMove) {
     RunningSaver saver(server->display(), store.path());
     ASSERT_TRUE(WaitForScene(5000)) << "no black sky appeared";
     usleep(200 * 1000);
-    testsupport::Image first = Capture();
+    test_support::Image first = Capture();
     usleep(400 * 1000);
-    testsupport::Image second = Capture();
-    testsupport::WritePng(first, ::testing::TempDir() + "/orvandel-saver-1.png");
-    testsupport::WritePng(second, ::testing::TempDir() + "/orvandel-saver-2.png");
+    test_support::Image second = Capture();
+    test_support::WritePng(first, ::testing::TempDir() + "/orvandel-saver-1.png");
+    test_support::WritePng(second, ::testing::TempDir() + "/orvandel-saver-2.png");
 
     ASSERT_EQ(first.width, kWidth);
     EXPECT_LT(CountPixels(first, 0xFFFFFF), kWidth * kHeight / 100) << "the desktop shows through";

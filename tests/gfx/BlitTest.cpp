@@ -4,10 +4,10 @@
 
 #include <random>
 
-#include "RasterTestSupport.h"
 #include "gfx/Blit.h"
 #include "gfx/BlitFastPaths.h"
 #include "gfx/Display.h"
+#include "tests/gfx/RasterTestSupport.h"
 
 using gfx::IntRect;
 using gfx::PixelFormat;
@@ -87,12 +87,12 @@ TEST(Blit, TwoBlitTransparentDrawKeepsTheDestinationWhereTheMaskIsWhite) {
     std::mt19937 rng(21);
     for (PixelFormat f : {PixelFormat::Rgb32, PixelFormat::Indexed8}) {
         const int w = 23, h = 7;
-        Surface mask = rastertest::RandomSurface(rng, w, h, PixelFormat::Mono1);
-        Surface image = rastertest::RandomSurface(rng, w, h, f);
+        Surface mask = raster_test::RandomSurface(rng, w, h, PixelFormat::Mono1);
+        Surface image = raster_test::RandomSurface(rng, w, h, f);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (mask.PixelAt(x, y)) image.SetPixelAt(x, y, gfx::WhiteOf(f));
-        const Surface before = rastertest::RandomSurface(rng, w + 4, h + 4, f);
+        const Surface before = raster_test::RandomSurface(rng, w + 4, h + 4, f);
         Surface dst = before;
         gfx::Blit(dst, 2, 2, mask, 0, 0, w, h, RasterOp::Erase, gfx::BoundsOf(dst));
         gfx::Blit(dst, 2, 2, image, 0, 0, w, h, RasterOp::Erase, gfx::BoundsOf(dst));
@@ -140,14 +140,14 @@ TEST(Blit, OverlappingSourceAndDestinationReadTheOriginalPixels) {
     std::mt19937 rng(8);
     for (PixelFormat f : kFormats)
         for (int trial = 0; trial < 50; ++trial) {
-            Surface a = rastertest::RandomSurface(rng, 30, 20, f);
+            Surface a = raster_test::RandomSurface(rng, 30, 20, f);
             Surface b = a;
             const int dx = int(rng() % 12), dy = int(rng() % 8), sx = int(rng() % 12),
                       sy = int(rng() % 8);
             const RasterOp op = RasterOp(rng() % 5);
             gfx::Blit(a, dx, dy, a, sx, sy, 18, 12, op, gfx::BoundsOf(a));
             gfx::BlitReference(b, dx, dy, b, sx, sy, 18, 12, op, gfx::BoundsOf(b));
-            ASSERT_EQ(rastertest::Difference(a, b), "")
+            ASSERT_EQ(raster_test::Difference(a, b), "")
                 << "format " << int(f) << " trial " << trial;
         }
 }
@@ -185,8 +185,8 @@ TEST_P(BlitLoopsTest, FastPathsEqualTheReferenceOnRandomInputs) {
     for (const auto& [sf, df] : pairs)
         for (int trial = 0; trial < 300; ++trial) {
             auto dim = [&](int max) { return 1 + int(rng() % unsigned(max)); };
-            const Surface src = rastertest::RandomSurface(rng, dim(70), dim(30), sf);
-            const Surface start = rastertest::RandomSurface(rng, dim(70), dim(30), df);
+            const Surface src = raster_test::RandomSurface(rng, dim(70), dim(30), sf);
+            const Surface start = raster_test::RandomSurface(rng, dim(70), dim(30), df);
             const int dx = int(rng() % 90) - 10, dy = int(rng() % 40) - 5;
             const int sx = int(rng() % 90) - 10, sy = int(rng() % 40) - 5;
             const int w = int(rng() % 80), h = int(rng() % 35);
@@ -196,7 +196,7 @@ TEST_P(BlitLoopsTest, FastPathsEqualTheReferenceOnRandomInputs) {
             Surface fast = start, reference = start;
             const IntRect a = gfx::Blit(fast, dx, dy, src, sx, sy, w, h, op, clip);
             const IntRect b = gfx::BlitReference(reference, dx, dy, src, sx, sy, w, h, op, clip);
-            ASSERT_EQ(rastertest::Difference(fast, reference), "")
+            ASSERT_EQ(raster_test::Difference(fast, reference), "")
                 << "formats " << int(sf) << "->" << int(df) << " trial " << trial;
             ASSERT_EQ(a, b) << "written rectangle, trial " << trial;
         }

@@ -5,13 +5,13 @@
 #include <memory>
 #include <random>
 
-#include "RasterTestSupport.h"
 #include "gfx/DibDecoder.h"
 #include "platform/win/WinTypes.h"
+#include "tests/gfx/RasterTestSupport.h"
 
 using gfx::PixelFormat;
 using gfx::Surface;
-using rastertest::IndexImage;
+using raster_test::IndexImage;
 
 namespace {
 
@@ -65,11 +65,11 @@ TEST(DibDecoder, PlainAndRle8GiveTheSamePicture) {
     std::mt19937 rng(11);
     for (int trial = 0; trial < 40; ++trial) {
         const int w = 1 + int(rng() % 300), h = 1 + int(rng() % 40);
-        const IndexImage img = rastertest::RandomRunImage(rng, w, h);
+        const IndexImage img = raster_test::RandomRunImage(rng, w, h);
         Surface plain(w, h, PixelFormat::Rgb32), rle(w, h, PixelFormat::Rgb32);
-        EXPECT_EQ(DecodeInto(plain, rastertest::EncodeRgb(img), w, h, BI_RGB), h);
-        EXPECT_EQ(DecodeInto(rle, rastertest::EncodeRle8(img), w, h, BI_RLE8), h);
-        ASSERT_EQ(rastertest::Difference(plain, rle), "") << w << "x" << h;
+        EXPECT_EQ(DecodeInto(plain, raster_test::EncodeRgb(img), w, h, BI_RGB), h);
+        EXPECT_EQ(DecodeInto(rle, raster_test::EncodeRle8(img), w, h, BI_RLE8), h);
+        ASSERT_EQ(raster_test::Difference(plain, rle), "") << w << "x" << h;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) ASSERT_EQ(plain.PixelAt(x, y), 1000u + img.at(x, y));
     }
@@ -77,12 +77,12 @@ TEST(DibDecoder, PlainAndRle8GiveTheSamePicture) {
 
 TEST(DibDecoder, ScanLineRangeSetsOnlyThoseRows) {
     std::mt19937 rng(5);
-    const IndexImage img = rastertest::RandomRunImage(rng, 9, 6);
+    const IndexImage img = raster_test::RandomRunImage(rng, 9, 6);
     for (DWORD compression : {BI_RGB, BI_RLE8}) {
         Surface s(9, 6, PixelFormat::Indexed8);
         s.Clear(77);
         std::vector<std::uint8_t> data =
-            compression == BI_RGB ? rastertest::EncodeRgb(img) : rastertest::EncodeRle8(img);
+            compression == BI_RGB ? raster_test::EncodeRgb(img) : raster_test::EncodeRle8(img);
         // Plain data for scans 2..3 starts at the third stored row.
         if (compression == BI_RGB) data.erase(data.begin(), data.begin() + 2 * 12);
         EXPECT_EQ(DecodeInto(s, data, 9, 6, compression, 2, 2), 2);
@@ -180,8 +180,8 @@ TEST(DibDecoder, HostileRle8StaysInsideThePictureAndTheBuffer) {
 
 TEST(DibDecoder, EveryTruncationOfAValidStreamStopsCleanly) {
     std::mt19937 rng(3);
-    const IndexImage img = rastertest::RandomRunImage(rng, 37, 9);
-    const std::vector<std::uint8_t> full = rastertest::EncodeRle8(img);
+    const IndexImage img = raster_test::RandomRunImage(rng, 37, 9);
+    const std::vector<std::uint8_t> full = raster_test::EncodeRle8(img);
     for (std::size_t n = 0; n < full.size(); ++n) {
         const std::vector<std::uint8_t> cut(full.begin(), full.begin() + std::ptrdiff_t(n));
         Surface s(37, 9, PixelFormat::Indexed8);

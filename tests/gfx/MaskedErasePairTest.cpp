@@ -9,7 +9,7 @@
 #include "gfx/Blit.h"
 #include "gfx/MaskedErasePair.h"
 #include "platform/win/WinGdi.h"
-#include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using gfx::IntRect;
 using gfx::PixelFormat;

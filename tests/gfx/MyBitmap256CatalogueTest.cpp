@@ -14,15 +14,15 @@
 
 #include "gfx/Display.h"
 #include "gfx/MyBitmap256.h"
-#include "gfx/MyBitmap256TestSupport.h"
 #include "gfx/SystemPalette.h"
 #include "platform/win/WinResource.h"
-#include "support/TestSupport.h"
+#include "tests/gfx/MyBitmap256TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-using bitmaptest::Canvas;
-using bitmaptest::ShowPalette;
+using bitmap_test::Canvas;
+using bitmap_test::ShowPalette;
 
 struct CatalogueEntry {
     UINT id;
@@ -59,7 +59,7 @@ protected:
     }
 
     test_support::HeadlessScreen m_screen{640, 480};
-    bitmaptest::MessageRecorder m_messages;
+    bitmap_test::MessageRecorder m_messages;
 };
 
 TEST_P(MyBitmap256CatalogueTest, EveryPictureLoadsWithItsSizeAndFrameGrid) {

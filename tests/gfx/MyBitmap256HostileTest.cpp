@@ -9,20 +9,20 @@
 
 #include "gfx/Display.h"
 #include "gfx/MyBitmap256.h"
-#include "gfx/MyBitmap256TestSupport.h"
-#include "support/TestSupport.h"
+#include "tests/gfx/MyBitmap256TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-using bitmaptest::Canvas;
-using bitmaptest::ColorOf;
-using bitmaptest::FileBytes;
-using bitmaptest::HeaderOf;
-using bitmaptest::MessageRecorder;
-using bitmaptest::PackDib;
-using bitmaptest::PatternImage;
-using bitmaptest::TempFile;
-using bitmaptest::TestTable;
+using bitmap_test::Canvas;
+using bitmap_test::ColorOf;
+using bitmap_test::FileBytes;
+using bitmap_test::HeaderOf;
+using bitmap_test::MessageRecorder;
+using bitmap_test::PackDib;
+using bitmap_test::PatternImage;
+using bitmap_test::TempFile;
+using bitmap_test::TestTable;
 
 using Dib = std::vector<std::uint8_t>;
 
@@ -45,7 +45,7 @@ protected:
         const BOOL fileResult = fromFile.LoadBitmap(file.path().c_str(), TRUE);
         EXPECT_EQ(memoryResult, fileResult);
         EXPECT_EQ(fromFile.m_bLoaded, fileResult);
-        bitmaptest::ShowPalette(fromFile.m_pPalette);
+        bitmap_test::ShowPalette(fromFile.m_pPalette);
         if (!fileResult) {
             EXPECT_EQ(fromFile.m_pBitmap, nullptr);
             EXPECT_EQ(fromFile.m_pMask, nullptr);
@@ -200,8 +200,8 @@ TEST_P(MyBitmap256HostileTest, PicturesUpToThePixelCapStillLoad) {
 
 // An RLE8 picture of 6x4 from raw codes, over a table where value v is TestTable()[v].
 Dib Rle(std::vector<std::uint8_t> codes, int width = 6, int height = 4) {
-    rastertest::IndexImage dummy{width, height,
-                                 std::vector<std::uint8_t>(std::size_t(width * height))};
+    raster_test::IndexImage dummy{width, height,
+                                  std::vector<std::uint8_t>(std::size_t(width * height))};
     Dib d = PackDib(dummy, BI_RGB);
     d.resize(40 + 1024);
     d.insert(d.end(), codes.begin(), codes.end());

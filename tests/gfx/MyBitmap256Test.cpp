@@ -6,20 +6,20 @@
 
 #include "gfx/Display.h"
 #include "gfx/MyBitmap256.h"
-#include "gfx/MyBitmap256TestSupport.h"
 #include "platform/afx/CPalette.h"
-#include "support/TestSupport.h"
+#include "tests/gfx/MyBitmap256TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-using bitmaptest::Canvas;
-using bitmaptest::ColorOf;
-using bitmaptest::FileBytes;
-using bitmaptest::MessageRecorder;
-using bitmaptest::PackDib;
-using bitmaptest::PatternImage;
-using bitmaptest::TempFile;
-using bitmaptest::TestTable;
+using bitmap_test::Canvas;
+using bitmap_test::ColorOf;
+using bitmap_test::FileBytes;
+using bitmap_test::MessageRecorder;
+using bitmap_test::PackDib;
+using bitmap_test::PatternImage;
+using bitmap_test::TempFile;
+using bitmap_test::TestTable;
 
 auto Opaque = [](int, int) { return false; };
 // Transparent pixels scattered over every row and column.
@@ -34,7 +34,7 @@ protected:
     bool LoadFile(CMyBitmap256& bm, const std::vector<std::uint8_t>& dib, BOOL bWantMask) {
         TempFile file(FileBytes(dib));
         const bool loaded = bm.LoadBitmap(file.path().c_str(), bWantMask) != FALSE;
-        bitmaptest::ShowPalette(bm.m_pPalette);
+        bitmap_test::ShowPalette(bm.m_pPalette);
         return loaded;
     }
     // What the picture's pixel value looks like once drawn: the table's colour, as the palette
@@ -69,8 +69,8 @@ TEST_P(MyBitmap256Test, ColourTableIsAlways256EntriesAfterBiSize) {
     // biSize bytes in and all 256 entries count, so value 255 is white and transparent.
     const auto img = PatternImage(6, 4, Holes);
     auto dib = PackDib(img);
-    bitmaptest::HeaderOf(dib).biClrUsed = 2;
-    bitmaptest::HeaderOf(dib).biSize = 52;
+    bitmap_test::HeaderOf(dib).biClrUsed = 2;
+    bitmap_test::HeaderOf(dib).biSize = 52;
     dib.insert(dib.begin() + 40, 12, 0xEE);
     CMyBitmap256 bm;
     ASSERT_TRUE(LoadFile(bm, dib, TRUE));
@@ -87,11 +87,11 @@ TEST_P(MyBitmap256Test, RowsOfAPictureWithoutImageSizeArePaddedToFourBytes) {
     // Width 30: rows of 32 bytes. Reading rows of 30 would shear every row above the bottom one.
     const auto img = PatternImage(30, 6, Opaque);
     auto dib = PackDib(img, BI_RGB, TestTable(), /*zeroSizeImage=*/true);
-    EXPECT_EQ(CMyBitmap256::PackedDibBytes(bitmaptest::HeaderOf(dib)), 40u + 1024u + 32u * 6u);
+    EXPECT_EQ(CMyBitmap256::PackedDibBytes(bitmap_test::HeaderOf(dib)), 40u + 1024u + 32u * 6u);
     CMyBitmap256 fromFile, fromMemory;
     ASSERT_TRUE(LoadFile(fromFile, dib, FALSE));
     ASSERT_TRUE(fromMemory.CreateFromDIB(reinterpret_cast<BITMAPINFO*>(dib.data())));
-    bitmaptest::ShowPalette(fromMemory.m_pPalette);
+    bitmap_test::ShowPalette(fromMemory.m_pPalette);
     for (CMyBitmap256* bm : {&fromFile, &fromMemory}) {
         Canvas canvas(30, 6);
         bm->BltImage(canvas.dc(), 0, 0, 30, 6, 0, 0, SRCCOPY);
@@ -199,7 +199,7 @@ TEST_P(MyBitmap256Test, HitTestTellsOpaquePixelsInsideThePicture) {
 TEST_P(MyBitmap256Test, FramesOfAHundredPixelPictureInThreeColumns) {
     // Each column of the picture holds its own frame's number plus 20, so a drawn frame shows
     // where it came from; the last pixel column (99) belongs to no frame.
-    rastertest::IndexImage img{100, 4, std::vector<std::uint8_t>(400)};
+    raster_test::IndexImage img{100, 4, std::vector<std::uint8_t>(400)};
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 100; ++x)
             img.pixels[std::size_t(y * 100 + x)] = std::uint8_t(20 + x / 33 * 10 + y);
@@ -312,7 +312,7 @@ TEST_P(MyBitmap256Test, PaletteKeepsStaticColoursOnPaletteDisplayOnly) {
 TEST_P(MyBitmap256Test, Rle8PictureEqualsItsUncompressedCopy) {
     std::mt19937 rng(1234);
     for (int round = 0; round < 4; ++round) {
-        const auto img = rastertest::RandomRunImage(rng, 5 + round * 17, 3 + round * 5);
+        const auto img = raster_test::RandomRunImage(rng, 5 + round * 17, 3 + round * 5);
         CMyBitmap256 plain, encoded;
         ASSERT_TRUE(LoadFile(plain, PackDib(img, BI_RGB), TRUE));
         ASSERT_TRUE(LoadFile(encoded, PackDib(img, BI_RLE8), TRUE));

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "gfx/Display.h"
-#include "gfx/RasterTestSupport.h"
 #include "platform/afx/AfxMessageBox.h"
 #include "platform/afx/CBitmap.h"
 #include "platform/afx/CClientDC.h"
@@ -19,8 +18,9 @@
 #include "platform/afx/CWnd.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
+#include "tests/gfx/RasterTestSupport.h"
 
-namespace bitmaptest {
+namespace bitmap_test {
 
 // A colour table whose entries 10 to 245 are distinct and far from every static colour's
 // position, with black at 0 and white at 255 as in every picture the program ships.
@@ -36,12 +36,12 @@ inline std::vector<RGBQUAD> TestTable() {
 inline COLORREF ColorOf(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
 
 // A packed picture: header, 256 colour-table entries, pixels.
-inline std::vector<std::uint8_t> PackDib(const rastertest::IndexImage& img,
+inline std::vector<std::uint8_t> PackDib(const raster_test::IndexImage& img,
                                          DWORD compression = BI_RGB,
                                          const std::vector<RGBQUAD>& table = TestTable(),
                                          bool zeroSizeImage = false, WORD bitCount = 8) {
     const std::vector<std::uint8_t> bits =
-        compression == BI_RLE8 ? rastertest::EncodeRle8(img) : rastertest::EncodeRgb(img);
+        compression == BI_RLE8 ? raster_test::EncodeRle8(img) : raster_test::EncodeRgb(img);
     BITMAPINFOHEADER h{};
     h.biSize = sizeof(BITMAPINFOHEADER);
     h.biWidth = img.width;
@@ -98,8 +98,8 @@ private:
 // A picture whose pixels are (x * 7 + y * 13) mod 236 + 10, with value 255 wherever
 // `transparent(x, y)` says.
 template <typename Pred>
-rastertest::IndexImage PatternImage(int w, int h, Pred transparent) {
-    rastertest::IndexImage img{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h))};
+raster_test::IndexImage PatternImage(int w, int h, Pred transparent) {
+    raster_test::IndexImage img{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h))};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             img.pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
@@ -178,4 +178,4 @@ private:
     }
 };
 
-}  // namespace bitmaptest
+}  // namespace bitmap_test

@@ -8,7 +8,7 @@
 
 #include "gfx/Surface.h"
 
-namespace rastertest {
+namespace raster_test {
 
 // A surface of random pixels valid for its format (0/1 for Mono1).
 inline gfx::Surface RandomSurface(std::mt19937& rng, int w, int h, gfx::PixelFormat format) {
@@ -114,4 +114,4 @@ inline std::vector<std::uint8_t> EncodeRle8(const IndexImage& img) {
     return out;
 }
 
-}  // namespace rastertest
+}  // namespace raster_test

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "packaging/PackagingTestSupport.h"
+#include "tests/packaging/PackagingTestSupport.h"
 
 namespace packaging_test {
 namespace {

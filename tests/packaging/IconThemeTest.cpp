@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "packaging/PackagingTestSupport.h"
+#include "tests/packaging/PackagingTestSupport.h"
 
 namespace packaging_test {
 namespace {

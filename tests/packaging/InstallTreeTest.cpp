@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "packaging/PackagingTestSupport.h"
+#include "tests/packaging/PackagingTestSupport.h"
 
 namespace packaging_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "packaging/PackagingTestSupport.h"
+#include "tests/packaging/PackagingTestSupport.h"
 
 namespace packaging_test {
 namespace {

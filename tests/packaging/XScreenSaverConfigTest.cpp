@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "packaging/PackagingTestSupport.h"
+#include "tests/packaging/PackagingTestSupport.h"
 
 namespace packaging_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/afx/CWinApp.h"
 #include "platform/win/WinUser.h"
 #include "saver/FullScreenWnd.h"
-#include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace saver_test {
 

@@ -8,7 +8,7 @@
 
 #include "platform/afx/AfxMessageBox.h"
 #include "platform/win/WinBase.h"
-#include "sprites/SpriteSceneFixture.h"
+#include "tests/sprites/SpriteSceneFixture.h"
 
 namespace {
 

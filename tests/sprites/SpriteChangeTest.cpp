@@ -12,9 +12,9 @@
 #include "platform/afx/AfxMessageBox.h"
 #include "platform/afx/CDC.h"
 #include "sprites/Sprite.h"
-#include "sprites/SpriteTestSheet.h"
 #include "sprites/SpriteWnd.h"
-#include "support/TestSupport.h"
+#include "tests/sprites/SpriteTestSheet.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

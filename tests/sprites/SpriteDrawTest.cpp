@@ -6,7 +6,7 @@
 
 #include "platform/afx/CPalette.h"
 #include "platform/afx/CRgn.h"
-#include "sprites/SpriteSceneFixture.h"
+#include "tests/sprites/SpriteSceneFixture.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "gfx/MyBitmap256.h"
 #include "platform/win/WinGdi.h"
 #include "sprites/Sprite.h"
-#include "sprites/SpriteTestSheet.h"
 #include "sprites/SpriteWnd.h"
-#include "support/TestSupport.h"
+#include "tests/sprites/SpriteTestSheet.h"
+#include "tests/support/TestSupport.h"
 
 namespace sprite_test {
 

@@ -4,7 +4,7 @@
 
 #include "platform/afx/CWinApp.h"
 #include "platform/win/WinUser.h"
-#include "sprites/SpriteSceneFixture.h"
+#include "tests/sprites/SpriteSceneFixture.h"
 
 namespace {
 

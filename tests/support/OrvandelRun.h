@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
-namespace testsupport {
+namespace test_support {
 
 // A settings file in a temporary folder of its own, holding the given values in the program's
 // key (nothing for an empty list). The folder goes with the object.
@@ -69,9 +69,9 @@ public:
         }
     }
     ~ProgramRun() {
-        if (m_pid > 0 && testsupport::WaitForExit(m_pid, 0) < 0) {
+        if (m_pid > 0 && test_support::WaitForExit(m_pid, 0) < 0) {
             kill(m_pid, SIGKILL);
-            testsupport::WaitForExit(m_pid, 2000);
+            test_support::WaitForExit(m_pid, 2000);
         }
     }
     ProgramRun(const ProgramRun&) = delete;
@@ -83,7 +83,7 @@ public:
     }
     // The exit status once it has ended within timeoutMs; -1 while it still runs.
     int WaitForExit(int timeoutMs) {
-        int status = testsupport::WaitForExit(m_pid, timeoutMs);
+        int status = test_support::WaitForExit(m_pid, timeoutMs);
         if (status >= 0) m_pid = -1;
         return status;
     }
@@ -108,4 +108,4 @@ inline std::string FindWindowByTitle(const std::string& display, const std::stri
     return "";
 }
 
-}  // namespace testsupport
+}  // namespace test_support

@@ -1,5 +1,5 @@
 // Shared helpers of the test programs.
-#include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <cstdlib>
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace test_support {
 
 inline long long MonotonicMs() {
     timespec now{};
@@ -392,4 +392,4 @@ inline bool WritePng(const Image& image, const std::string& path) {
     return converted.status == 0;
 }
 
-}  // namespace testsupport
+}  // namespace test_support

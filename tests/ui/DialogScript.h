@@ -11,9 +11,9 @@
 
 #include "platform/afx/AfxMessageBox.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/win/Dialog.h"
 #include "platform/win/WinCtrl.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/dialog/Dialog.h"
 
 namespace dialog_test {
 

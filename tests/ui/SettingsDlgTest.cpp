@@ -8,8 +8,8 @@
 #include "app/RunModes.h"
 #include "app/SaverApp.h"
 #include "app/Settings.h"
-#include "support/TestSupport.h"
-#include "ui/DialogScript.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/DialogScript.h"
 
 namespace {
 

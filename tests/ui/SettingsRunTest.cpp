@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "app/SaverApp.h"
-#include "support/TestSupport.h"
-#include "ui/DialogScript.h"
+#include "tests/support/TestSupport.h"
+#include "tests/ui/DialogScript.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "platform/afx/CDC.h"
 #include "platform/afx/CWnd.h"
 #include "platform/win/WinUser.h"
-#include "support/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/win/TextUtf8.h"
 #include "platform/win/WinCtrl.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/controls/ClassicLook.h"
 #include "platform/win/controls/ControlState.h"
+#include "platform/win/text/TextUtf8.h"
 
 namespace win::controls {
 

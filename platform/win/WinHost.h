@@ -1,0 +1,33 @@
+// The host window: a native window the program draws in without owning the screen. A
+// screen-saver host (XScreenSaver's window, the root window, a settings app's preview pane) or an
+// ordinary titled window of our own for trying the saver out.
+//
+// While a host is set, a top-level window created without a parent becomes a native child of the
+// host with the host's size, takes no input and shows the pointer of the host; SM_CXSCREEN and
+// SM_CYSCREEN answer the host's size; a copy of the desktop is the picture the host left on its
+// window (black when there is none); and stop signals (SIGTERM, SIGINT, SIGHUP), the host's
+// destruction and its close box destroy our windows and end the message loop with status 0.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win/WinTypes.h"
+
+// Makes the native window `host` (an X window id, as the command line names it) the host. FALSE
+// when it names no window. Null ends hack mode for windows created afterwards.
+BOOL SetHostWindow(HWND host);
+
+// The screen's root window, as a host for "the whole screen"; null when there is none.
+HWND GetRootHostWindow();
+
+// Creates an ordinary titled, resizable top-level window of our own, shows it and makes it the
+// host; its close box ends the program. Null when it cannot be created.
+HWND CreateOwnHostWindow(LPCSTR title, int width, int height);
+
+// The host, or null outside hack mode.
+HWND GetHostWindow();
+
+// Called when a native window that holds one of ours (the host, a preview's parent) has changed
+// size, with its new client size. Without a procedure nothing follows the change.
+using HostResizeProc = void (*)(HWND host, int width, int height);
+void SetHostResizeProc(HostResizeProc proc);

@@ -1,0 +1,349 @@
+// Device contexts: memory contexts over bitmaps and window contexts over a window's pixels (or a
+// capture of what it shows), their selected objects, clip region and capabilities.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "gfx/Blit.h"
+#include "gfx/ColorMatch.h"
+#include "gfx/Display.h"
+#include "platform/win/WinGdi.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/GdiHandleTable.h"
+#include "platform/win/gdi/GdiHeldBackErase.h"
+#include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/text/FontObject.h"
+#include "platform/win/window/WindowBacking.h"
+#include "platform/win/window/WindowDrawTarget.h"
+
+namespace win::gdi {
+
+namespace {
+
+HandleTable<DeviceContext, HDC>& Contexts() {
+    static HandleTable<DeviceContext, HDC> table;
+    return table;
+}
+
+// Contexts freed earlier, kept for reuse: drawing a transparent picture makes and frees a memory
+// context per blit, many times a frame. Never destroyed, so that contexts deleted at exit can
+// still be handed back.
+std::vector<std::unique_ptr<DeviceContext>>& SpareContexts() {
+    static auto* spare = new std::vector<std::unique_ptr<DeviceContext>>;
+    return *spare;
+}
+constexpr std::size_t kMaxSpareContexts = 8;
+
+HDC NewContext(DcKind kind, HWND hwnd) {
+    std::unique_ptr<DeviceContext> dc;
+    if (SpareContexts().empty()) {
+        dc = std::make_unique<DeviceContext>();
+    } else {
+        dc = std::move(SpareContexts().back());
+        SpareContexts().pop_back();
+    }
+    dc->kind = kind;
+    dc->hwnd = hwnd;
+    dc->bitmap = kind == DcKind::Memory ? DefaultBitmap() : nullptr;
+    dc->pen = GetStockObject(BLACK_PEN);
+    dc->brush = GetStockObject(WHITE_BRUSH);
+    dc->palette = GetStockObject(DEFAULT_PALETTE);
+    for (HGDIOBJ h : {dc->bitmap, dc->pen, dc->brush, dc->palette}) Hold(h);
+    return Contexts().Add(std::move(dc));
+}
+
+void FreeContext(HDC hdc, DeviceContext& dc) {
+    for (HGDIOBJ h : {dc.bitmap, dc.pen, dc.brush, dc.palette, dc.font}) Release(h);
+    std::unique_ptr<DeviceContext> freed = Contexts().Take(hdc);
+    if (freed && SpareContexts().size() < kMaxSpareContexts) {
+        // Back to a new context's state; a window capture goes with it.
+        *freed = DeviceContext{};
+        SpareContexts().push_back(std::move(freed));
+    }
+}
+
+bool IsDesktop(HWND hwnd) { return hwnd == nullptr || hwnd == GetDesktopWindow(); }
+
+// A view of `rect` (surface coordinates, inside the surface) of `surface`.
+gfx::Surface SubView(gfx::Surface& surface, const gfx::IntRect& rect) {
+    if (rect.empty()) return {};
+    std::uint8_t* first =
+        surface.Row8(rect.top) + std::size_t(rect.left) * std::size_t(surface.bytesPerPixel());
+    return gfx::Surface::WrapBytes(first, rect.width(), rect.height(), surface.strideBytes(),
+                                   surface.format());
+}
+
+// The window's pixels as the display holds them: Rgb32, or Indexed8 through the system palette.
+void TakeCapture(DeviceContext& dc) {
+    dc.captured = true;
+    gfx::Surface rgb;
+    if (!CaptureWindowPixels(IsDesktop(dc.hwnd) ? GetDesktopWindow() : dc.hwnd, &rgb) ||
+        rgb.empty())
+        return;
+    if (gfx::Display::Format() == gfx::PixelFormat::Rgb32) {
+        dc.capture = std::move(rgb);
+        return;
+    }
+    dc.capture = gfx::Surface(rgb.width(), rgb.height(), gfx::PixelFormat::Indexed8);
+    const auto& system = gfx::Display::System().entries();
+    gfx::ColorMatcher matcher(system.data(), int(system.size()));
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            dc.capture.Row8(y)[x] = std::uint8_t(matcher.Nearest(rgb.Row32(y)[x]));
+}
+
+}  // namespace
+
+DeviceContext* FindDC(HDC handle) { return handle ? Contexts().Find(handle) : nullptr; }
+
+gfx::PixelFormat FormatOf(const DeviceContext& dc) {
+    if (dc.kind == DcKind::Memory) {
+        if (const GdiObject* bm = FindHeldObject(dc.bitmap)) return bm->bitmap.format();
+    }
+    return gfx::Display::Format();
+}
+
+bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
+    ResolveHeldWork(dc, access);
+    return LocateTarget(dc, access, out);
+}
+
+void ResolveHeldWork(const DeviceContext& dc, Access access) {
+    ResolveHeldBackErase();
+    if (dc.kind == DcKind::Window) {
+        win::ResolveWindowBacking(dc.hwnd);
+    } else if (access == Access::Draw) {
+        win::ReleaseBitmapBacking(dc.bitmap);
+    }
+}
+
+bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
+    gfx::Surface* surface = nullptr;
+    int originX = 0, originY = 0;
+    gfx::IntRect bounds;
+    bool writable = false;
+    int scale = 1;
+    WindowDrawTarget window;
+    if (dc.kind == DcKind::Memory) {
+        GdiObject* bm = FindHeldObject(dc.bitmap);
+        if (!bm) return false;
+        surface = &bm->bitmap;
+        bounds = gfx::BoundsOf(*surface);
+        writable = true;
+    } else if (!IsDesktop(dc.hwnd) && GetWindowDrawTarget(dc.hwnd, &window) && window.surface &&
+               !window.surface->empty()) {
+        surface = window.surface;
+        originX = window.originX;
+        originY = window.originY;
+        scale = std::max(1, window.scale);
+        const gfx::IntRect visible{window.visible.left, window.visible.top, window.visible.right,
+                                   window.visible.bottom};
+        const gfx::IntRect all{0, 0, surface->width() / scale, surface->height() / scale};
+        bounds = visible.intersected(all.translated(-originX, -originY));
+        writable = true;
+    } else if (access == Access::Draw) {
+        // Drawing on the desktop or on another program's window is ignored.
+        *out = DrawTarget{};
+        return true;
+    } else {
+        if (!dc.captured) TakeCapture(dc);
+        surface = &dc.capture;
+        bounds = gfx::BoundsOf(*surface);
+    }
+    if (access != Access::Read && dc.hasClip) bounds = bounds.intersected(dc.clip);
+    const gfx::IntRect inSurface = bounds.translated(originX, originY);
+    out->view = SubView(
+        *surface, scale == 1 ? inSurface
+                             : gfx::IntRect{inSurface.left * scale, inSurface.top * scale,
+                                            inSurface.right * scale, inSurface.bottom * scale});
+    out->left = bounds.empty() ? 0 : bounds.left;
+    out->top = bounds.empty() ? 0 : bounds.top;
+    out->writable = writable;
+    out->scale = scale;
+    return true;
+}
+
+void ReportDrawn(const DeviceContext& dc, const DrawTarget& target, const gfx::IntRect& written) {
+    if (dc.kind != DcKind::Window || !target.writable || written.empty()) return;
+    // Scaled view pixels cover whole pixels of the window outward.
+    const int s = target.scale;
+    const int left = written.left / s, top = written.top / s;
+    const int right = (written.right + s - 1) / s, bottom = (written.bottom + s - 1) / s;
+    MarkWindowDirty(dc.hwnd, RECT{left + target.left, top + target.top, right + target.left,
+                                  bottom + target.top});
+}
+
+}  // namespace win::gdi
+
+using namespace win::gdi;
+
+HDC CreateCompatibleDC(HDC hdc) {
+    if (hdc && !FindDC(hdc)) return nullptr;
+    return NewContext(DcKind::Memory, nullptr);
+}
+
+BOOL DeleteDC(HDC hdc) {
+    DeviceContext* dc = FindDC(hdc);
+    if (!dc || dc->kind != DcKind::Memory) return FALSE;
+    FreeContext(hdc, *dc);
+    return TRUE;
+}
+
+HDC GetDC(HWND hwnd) {
+    if (hwnd && !IsWindow(hwnd)) return nullptr;
+    return NewContext(DcKind::Window, hwnd ? hwnd : GetDesktopWindow());
+}
+
+int ReleaseDC(HWND, HDC hdc) {
+    DeviceContext* dc = FindDC(hdc);
+    if (!dc || dc->kind != DcKind::Window) return 0;
+    FreeContext(hdc, *dc);
+    return 1;
+}
+
+namespace win {
+
+HDC CreatePaintDC(HWND hwnd) { return GetDC(hwnd); }
+void ReleasePaintDC(HWND hwnd, HDC hdc) { ReleaseDC(hwnd, hdc); }
+
+}  // namespace win
+
+namespace {
+
+// Replaces the handle in `slot` by `object`, keeping the selection counts right; returns the
+// handle it replaced.
+HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ object) {
+    const HGDIOBJ previous = slot;
+    if (previous == object) return previous;
+    Hold(object);
+    slot = object;
+    Release(previous);
+    return previous;
+}
+
+}  // namespace
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+    DeviceContext* dc = FindDC(hdc);
+    GdiObject* o = FindObject(object);
+    if (!dc || !o) return nullptr;
+    switch (o->kind) {
+        case ObjectKind::Bitmap:
+            // A bitmap belongs to one memory context at a time.
+            if (dc->kind != DcKind::Memory) return nullptr;
+            if (object != dc->bitmap && !o->stock && o->selections > 0) return nullptr;
+            return Swap(dc->bitmap, object);
+        case ObjectKind::Pen:
+            return Swap(dc->pen, object);
+        case ObjectKind::Brush:
+            return Swap(dc->brush, object);
+        case ObjectKind::Font:
+            // A context starts with the default font, made on first need so that contexts
+            // which never draw text never load a font.
+            if (!dc->font) {
+                dc->font = win::text::DefaultFont();
+                Hold(dc->font);
+            }
+            return Swap(dc->font, object);
+        case ObjectKind::Region:
+            return reinterpret_cast<HGDIOBJ>(
+                static_cast<std::uintptr_t>(SelectClipRgn(hdc, object)));
+        case ObjectKind::Palette:
+            return nullptr;  // SelectPalette selects palettes
+    }
+    return nullptr;
+}
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    std::unique_ptr<GdiObject> o = NewRegionObject();
+    o->kind = ObjectKind::Region;
+    o->region = {std::min(left, right), std::min(top, bottom), std::max(left, right),
+                 std::max(top, bottom)};
+    return AddObject(std::move(o));
+}
+
+HRGN CreateRectRgnIndirect(const RECT* rect) {
+    return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
+}
+
+int SelectClipRgn(HDC hdc, HRGN hrgn) {
+    DeviceContext* dc = FindDC(hdc);
+    if (!dc) return ERROR_REGION;
+    if (!hrgn) {
+        dc->hasClip = false;
+        return SIMPLEREGION;
+    }
+    const GdiObject* region = FindObject(hrgn, ObjectKind::Region);
+    if (!region) return ERROR_REGION;
+    dc->hasClip = true;
+    dc->clip = region->region;
+    return dc->clip.empty() ? NULLREGION : SIMPLEREGION;
+}
+
+int GetClipBox(HDC hdc, RECT* rect) {
+    DeviceContext* dc = FindDC(hdc);
+    DrawTarget target;
+    // The clip box reads no pixels: nothing held back needs resolving for it.
+    if (!dc || !rect || !LocateTarget(*dc, Access::ReadClipped, &target)) return ERROR_REGION;
+    if (target.view.empty()) {
+        *rect = RECT{0, 0, 0, 0};
+        return NULLREGION;
+    }
+    const gfx::IntRect box = ContextBounds(target);
+    *rect = RECT{box.left, box.top, box.right, box.bottom};
+    return SIMPLEREGION;
+}
+
+int GetDeviceCaps(HDC hdc, int index) {
+    if (!FindDC(hdc)) return 0;
+    const bool paletted = gfx::Display::IsPaletted();
+    switch (index) {
+        case BITSPIXEL:
+            return gfx::Display::Depth();
+        case PLANES:
+            return 1;
+        case RASTERCAPS:
+            return RC_BITBLT | RC_DI_BITMAP | (paletted ? RC_PALETTE : 0);
+        case SIZEPALETTE:
+            return paletted ? 256 : 0;
+        case NUMRESERVED:
+            return paletted ? 20 : 0;
+        case NUMCOLORS:
+            return paletted ? 20 : -1;
+        default:
+            return 0;
+    }
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+    DeviceContext* dc = FindDC(hdc);
+    if (!dc) return CLR_INVALID;
+    return std::exchange(dc->textColor, color);
+}
+
+COLORREF GetTextColor(HDC hdc) {
+    const DeviceContext* dc = FindDC(hdc);
+    return dc ? dc->textColor : CLR_INVALID;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+    DeviceContext* dc = FindDC(hdc);
+    if (!dc) return CLR_INVALID;
+    return std::exchange(dc->bkColor, color);
+}
+
+COLORREF GetBkColor(HDC hdc) {
+    const DeviceContext* dc = FindDC(hdc);
+    return dc ? dc->bkColor : CLR_INVALID;
+}
+
+int SetBkMode(HDC hdc, int mode) {
+    DeviceContext* dc = FindDC(hdc);
+    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    return std::exchange(dc->bkMode, mode);
+}
+
+int GetBkMode(HDC hdc) {
+    const DeviceContext* dc = FindDC(hdc);
+    return dc ? dc->bkMode : 0;
+}

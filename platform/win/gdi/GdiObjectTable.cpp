@@ -1,0 +1,170 @@
+// The GDI object table: lookups, stock objects, deletion, and the selection counts that keep a
+// deleted object alive while a device context still holds it.
+#include <array>
+
+#include "gfx/SystemPalette.h"
+#include "platform/win/WinGdi.h"
+#include "platform/win/gdi/GdiHandleTable.h"
+#include "platform/win/gdi/GdiHeldBackErase.h"
+#include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/window/WindowBacking.h"
+
+namespace win::gdi {
+
+namespace {
+
+HandleTable<GdiObject, HGDIOBJ>& Objects() {
+    static HandleTable<GdiObject, HGDIOBJ> table;
+    return table;
+}
+
+// Regions freed earlier, kept for reuse: every sprite drawn makes and deletes a clip region, many
+// times a frame. Never destroyed, so that regions deleted at exit can still be handed back.
+std::vector<std::unique_ptr<GdiObject>>& SpareRegions() {
+    static auto* spare = new std::vector<std::unique_ptr<GdiObject>>;
+    return *spare;
+}
+constexpr std::size_t kMaxSpareRegions = 8;
+
+// Frees an object, keeping a region for reuse.
+void RemoveObject(HGDIOBJ handle) {
+    std::unique_ptr<GdiObject> o = Objects().Take(handle);
+    if (o && o->kind == ObjectKind::Region && SpareRegions().size() < kMaxSpareRegions) {
+        *o = GdiObject{};
+        SpareRegions().push_back(std::move(o));
+    }
+}
+
+constexpr int kStockCount = DEFAULT_PALETTE + 1;
+
+std::unique_ptr<GdiObject> MakeStock(ObjectKind kind) {
+    auto o = std::make_unique<GdiObject>();
+    o->kind = kind;
+    o->stock = true;
+    return o;
+}
+
+std::unique_ptr<GdiObject> StockBrush(bool hollow, COLORREF color) {
+    auto o = MakeStock(ObjectKind::Brush);
+    o->brush = BrushData{hollow, color};
+    return o;
+}
+
+std::unique_ptr<GdiObject> StockPen(int style, COLORREF color) {
+    auto o = MakeStock(ObjectKind::Pen);
+    o->pen = PenData{style, 1, color};
+    return o;
+}
+
+// The default palette holds the twenty static colours.
+std::unique_ptr<GdiObject> StockPalette() {
+    std::vector<gfx::PaletteColor> entries;
+    for (int i = 0; i < gfx::SystemPalette::kSize; ++i)
+        if (gfx::SystemPalette::IsStatic(i)) entries.push_back(gfx::SystemPalette::StaticColor(i));
+    auto o = MakeStock(ObjectKind::Palette);
+    o->palette = std::make_unique<gfx::Palette>(std::move(entries));
+    return o;
+}
+
+std::unique_ptr<GdiObject> CreateStock(int index) {
+    switch (index) {
+        case WHITE_BRUSH:
+            return StockBrush(false, RGB(255, 255, 255));
+        case LTGRAY_BRUSH:
+            return StockBrush(false, RGB(192, 192, 192));
+        case GRAY_BRUSH:
+            return StockBrush(false, RGB(128, 128, 128));
+        case DKGRAY_BRUSH:
+            return StockBrush(false, RGB(64, 64, 64));
+        case BLACK_BRUSH:
+            return StockBrush(false, RGB(0, 0, 0));
+        case NULL_BRUSH:
+            return StockBrush(true, 0);
+        case WHITE_PEN:
+            return StockPen(PS_SOLID, RGB(255, 255, 255));
+        case BLACK_PEN:
+            return StockPen(PS_SOLID, RGB(0, 0, 0));
+        case NULL_PEN:
+            return StockPen(PS_NULL, 0);
+        case DEFAULT_PALETTE:
+            return StockPalette();
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+GdiObject* FindHeldObject(HGDIOBJ handle) { return handle ? Objects().Find(handle) : nullptr; }
+
+GdiObject* FindObject(HGDIOBJ handle) {
+    GdiObject* o = FindHeldObject(handle);
+    return o && !o->deletePending ? o : nullptr;
+}
+
+GdiObject* FindObject(HGDIOBJ handle, ObjectKind kind) {
+    GdiObject* o = FindObject(handle);
+    return o && o->kind == kind ? o : nullptr;
+}
+
+HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
+    return object ? Objects().Add(std::move(object)) : nullptr;
+}
+
+std::unique_ptr<GdiObject> NewRegionObject() {
+    std::vector<std::unique_ptr<GdiObject>>& spare = SpareRegions();
+    if (spare.empty()) return std::make_unique<GdiObject>();
+    std::unique_ptr<GdiObject> o = std::move(spare.back());
+    spare.pop_back();
+    return o;
+}
+
+void Hold(HGDIOBJ handle) {
+    if (GdiObject* o = FindHeldObject(handle); o && !o->stock) ++o->selections;
+}
+
+void Release(HGDIOBJ handle) {
+    GdiObject* o = FindHeldObject(handle);
+    if (!o || o->stock) return;
+    if (--o->selections <= 0 && o->deletePending) {
+        ResolveHeldBackErase();  // it may draw from or into this object's pixels
+        win::ReleaseBitmapBacking(handle);
+        RemoveObject(handle);
+    }
+}
+
+HBITMAP DefaultBitmap() {
+    static HBITMAP bitmap = [] {
+        auto o = MakeStock(ObjectKind::Bitmap);
+        o->bitmap = gfx::Surface(1, 1, gfx::PixelFormat::Mono1);
+        return AddObject(std::move(o));
+    }();
+    return bitmap;
+}
+
+}  // namespace win::gdi
+
+using namespace win::gdi;
+
+HGDIOBJ GetStockObject(int index) {
+    static std::array<HGDIOBJ, kStockCount> stock{};
+    if (index < 0 || index >= kStockCount) return nullptr;
+    if (!stock[std::size_t(index)]) stock[std::size_t(index)] = AddObject(CreateStock(index));
+    return stock[std::size_t(index)];
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    GdiObject* o = FindObject(object);
+    if (!o) return FALSE;
+    if (o->stock) return TRUE;
+    if (o->selections > 0) {
+        o->deletePending = true;
+        return TRUE;
+    }
+    if (o->kind == ObjectKind::Bitmap) {
+        ResolveHeldBackErase();
+        win::ReleaseBitmapBacking(object);
+    }
+    RemoveObject(object);
+    return TRUE;
+}

@@ -1,0 +1,125 @@
+// The program's icon for window managers: icon images decoded from their bitmaps with the mask
+// as transparency, the program's own sizes, and the top-level windows that carry them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/win/WinUser.h"
+#include "platform/win/window/WindowIcon.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+void Put16(std::vector<BYTE>& b, std::size_t at, unsigned v) {
+    b.at(at) = BYTE(v);
+    b.at(at + 1) = BYTE(v >> 8);
+}
+void Put32(std::vector<BYTE>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.at(at + std::size_t(i)) = BYTE(v >> (8 * i));
+}
+
+// An icon image of `side` x `side` pixels at `bits` per pixel, every colour byte `value` and
+// the mask set on the top row only.
+std::vector<BYTE> IconBitmap(int side, int bits, BYTE value, int colours) {
+    const std::size_t colourStride = (std::size_t(side) * bits + 31) / 32 * 4;
+    const std::size_t maskStride = (std::size_t(side) + 31) / 32 * 4;
+    std::vector<BYTE> b(40 + 4 * std::size_t(colours) + (colourStride + maskStride) * side, 0);
+    Put32(b, 0, 40);
+    Put32(b, 4, std::uint32_t(side));
+    Put32(b, 8, std::uint32_t(2 * side));
+    Put16(b, 12, 1);
+    Put16(b, 14, unsigned(bits));
+    Put32(b, 32, std::uint32_t(bits <= 8 ? colours : 0));
+    for (int i = 0; i < colours; ++i) Put32(b, 40 + 4 * std::size_t(i), 0x00100000u * i + 0x30);
+    const std::size_t colourStart = 40 + 4 * std::size_t(colours);
+    for (std::size_t i = 0; i < colourStride * side; ++i) b[colourStart + i] = value;
+    // Rows are stored bottom first: the last mask row is the image's top row.
+    const std::size_t topMaskRow = colourStart + colourStride * side + maskStride * (side - 1);
+    for (std::size_t i = 0; i < maskStride; ++i) b[topMaskRow + i] = 0xFF;
+    return b;
+}
+
+TEST(WindowIcon, DecodesPalettedImagesWithTheMaskAsTransparency) {
+    backend::IconImage image;
+    ASSERT_TRUE(win::DecodeIconImage(IconBitmap(4, 4, 0x21, 16), &image));
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.height, 4);
+    ASSERT_EQ(image.argb.size(), 16u);
+    // Nibbles 2 and 1 alternate; colour i is 0x00i00030. The top row is masked out.
+    EXPECT_EQ(image.argb[0] >> 24, 0u);
+    EXPECT_EQ(image.argb[4], 0xFF200030u);
+    EXPECT_EQ(image.argb[5], 0xFF100030u);
+
+    ASSERT_TRUE(win::DecodeIconImage(IconBitmap(3, 8, 2, 256), &image));
+    EXPECT_EQ(image.argb[8], 0xFF200030u);
+}
+
+TEST(WindowIcon, ThirtyTwoBitImagesKeepTheirAlphaOrTakeTheMask) {
+    backend::IconImage image;
+    ASSERT_TRUE(win::DecodeIconImage(IconBitmap(2, 32, 0x80, 0), &image));
+    EXPECT_EQ(image.argb[0], 0x80808080u) << "alpha of its own";
+    ASSERT_TRUE(win::DecodeIconImage(IconBitmap(2, 32, 0x00, 0), &image));
+    EXPECT_EQ(image.argb[0], 0x00000000u) << "masked";
+    EXPECT_EQ(image.argb[2], 0xFF000000u) << "no alpha anywhere: the mask decides";
+}
+
+TEST(WindowIcon, RefusesWhatIsNoIconImage) {
+    backend::IconImage image;
+    std::vector<BYTE> good = IconBitmap(4, 4, 0x11, 16);
+    std::vector<BYTE> truncated(good.begin(), good.end() - 1);
+    std::vector<BYTE> oddHeight = good;
+    Put32(oddHeight, 8, 7);
+    std::vector<BYTE> compressed = good;
+    Put32(compressed, 16, 1);
+    std::vector<BYTE> depth = good;
+    Put16(depth, 14, 16);
+    std::vector<BYTE> huge = good;
+    Put32(huge, 4, 100000);
+    std::vector<BYTE> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const auto* bad : {&truncated, &oddHeight, &compressed, &depth, &huge, &png})
+        EXPECT_FALSE(win::DecodeIconImage(*bad, &image));
+    EXPECT_TRUE(win::DecodeIconImage(good, &image));
+}
+
+TEST(WindowIcon, TheProgramsIconComesAtSixteenThirtyTwoAndFortyEight) {
+    const std::vector<backend::IconImage>& images = win::ProgramIconImages();
+    ASSERT_EQ(images.size(), 3u);
+    const int sides[] = {16, 32, 48};
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ(images[i].width, sides[i]);
+        EXPECT_EQ(images[i].height, sides[i]);
+        int opaque = 0;
+        for (std::uint32_t p : images[i].argb) opaque += (p >> 24) == 0xFF;
+        EXPECT_GT(opaque, sides[i] * sides[i] / 4) << sides[i];
+    }
+    // At 32 pixels the 256-colour craft stands for the size: the desktop shows round it.
+    int clear = 0;
+    for (std::uint32_t p : images[1].argb) clear += (p >> 24) == 0;
+    EXPECT_GT(clear, 0);
+}
+
+TEST(WindowIcon, TopLevelWindowsCarryItAndTheFullScreenSaverDoesNot) {
+    test_support::HeadlessScreen screen{320, 200};
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.lpszClassName = "WindowIconTest";
+    RegisterClass(&wc);
+    HWND framed = CreateWindowEx(0, "WindowIconTest", "Framed", WS_OVERLAPPED, 10, 10, 100, 80,
+                                 nullptr, nullptr, nullptr, nullptr);
+    HWND full = CreateWindowEx(WS_EX_TOPMOST, "WindowIconTest", "Full", WS_POPUP, 0, 0, 320, 200,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(framed, nullptr);
+    ASSERT_NE(full, nullptr);
+    std::vector<backend::NativeId> ids = screen.backend().WindowIds();
+    ASSERT_EQ(ids.size(), 2u);
+    const auto& framedIcons = screen.backend().Window(ids[0])->request.icons;
+    ASSERT_EQ(framedIcons.size(), 3u);
+    EXPECT_EQ(framedIcons[2].width, 48);
+    EXPECT_TRUE(screen.backend().Window(ids[1])->request.fullScreen);
+    EXPECT_TRUE(screen.backend().Window(ids[1])->request.icons.empty());
+    DestroyWindow(framed);
+    DestroyWindow(full);
+}
+
+}  // namespace
