@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
         craft.push_back(c);
     }
 
-    backend::WindowSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.fullScreen = true;
-    spec.blankCursor = true;
-    const backend::NativeId id = be.CreateWindow(spec);
+    backend::WindowSpec request;
+    request.width = width;
+    request.height = height;
+    request.fullScreen = true;
+    request.blankCursor = true;
+    const backend::NativeId id = be.CreateWindow(request);
     if (!id) {
         std::fprintf(stderr, "replay_floor: cannot create the window\n");
         return 1;
