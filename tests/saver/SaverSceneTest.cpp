@@ -125,8 +125,11 @@ protected:
 
 namespace {
 
+// The parent is checked before it is wrapped, as StartPreview does. When a preview test runs
+// first, that also makes the window table exist before CWnd's map of temporary wrappers, so the
+// map is destroyed first at exit: its wrappers' destructors look their handles up in the table.
 BOOL SaverSceneTest::CreatePreviewWindowForTest(HWND hParent) {
-    return CreatePreviewWindow(app, CWnd::FromHandle(hParent));
+    return ::IsWindow(hParent) && CreatePreviewWindow(app, CWnd::FromHandle(hParent));
 }
 
 TEST_F(SaverSceneTest, NothingStoredGivesOneTypeOneCraftInFrameZeroOnBlack) {
