@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win/WinGdi.h"
+#include "platform/win/WinUser.h"
 #include "platform/win/text/FontCache.h"
 #include "platform/win/text/FontLocator.h"
 #include "platform/win/text/FontObject.h"
@@ -178,6 +179,17 @@ TEST(FontCreationDeathTest, AMissingFontEndsTheProgramWithOneLine) {
                        "MS Sans Serif");
         },
         ::testing::ExitedWithCode(1), "orvandel: no font found for \"MS Sans Serif\"");
+}
+
+TEST(FontCreationDeathTest, AMessageBoxWithoutAFontEndsTheProgramWithOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static win::text::FontLocator nothing(EmptyFontConfig());
+            win::text::FontCache::Instance().UseLocator(&nothing);
+            MessageBox(nullptr, "Please enter an integer.", "Orvandel", MB_OK);
+        },
+        ::testing::ExitedWithCode(1), "^orvandel: no font found for \"MS Sans Serif\"[^\n]*\n$");
 }
 
 // A memory context; text functions need no bitmap to measure.
