@@ -86,17 +86,31 @@ __attribute__((target("avx2"))) void SelectRows32Avx2(Surface& dst, const IntRec
     const std::uint32_t white = WhiteOf(dst.format());
     const __m256i w = _mm256_set1_epi32(int(white));
     const int n = r.width();
-    for (int y = r.top; y < r.bottom; ++y) {
-        std::uint32_t* d = dst.Row32(y) + r.left;
-        const std::uint8_t* m = mask.Row8(y + moy) + (r.left + mox);
-        const std::uint32_t* s = image.Row32(y + ioy) + (r.left + iox);
+    // Row offsets stepped by the strides: the row setup is a cost of its own at sprite widths.
+    std::uint8_t* const d0 = dst.Row8(r.top) + std::ptrdiff_t(r.left) * 4;
+    const std::uint8_t* const m0 = mask.Row8(r.top + moy) + (r.left + mox);
+    const std::uint8_t* const s0 = image.Row8(r.top + ioy) + std::ptrdiff_t(r.left + iox) * 4;
+    const std::ptrdiff_t dStride = dst.strideBytes(), mStride = mask.strideBytes(),
+                         sStride = image.strideBytes();
+    std::ptrdiff_t dOff = 0, mOff = 0, sOff = 0;
+    for (int y = r.top; y < r.bottom; ++y, dOff += dStride, mOff += mStride, sOff += sStride) {
+        auto* d32 = reinterpret_cast<std::uint32_t*>(d0 + dOff);
+        const std::uint8_t* m = m0 + mOff;
+        const auto* s32 = reinterpret_cast<const std::uint32_t*>(s0 + sOff);
         if (n < 8) {
-            for (int i = 0; i < n; ++i) d[i] = s[i] & white & (m[i] ? d[i] : ~0u);
+            for (int i = 0; i < n; ++i) d32[i] = s32[i] & white & (m[i] ? d32[i] : ~0u);
             continue;
         }
         int i = 0;
-        for (; i + 8 <= n; i += 8) Select8(d + i, m + i, s + i, w);
-        if (i < n) Select8(d + n - 8, m + n - 8, s + n - 8, w);
+        for (; i + 16 <= n; i += 16) {
+            Select8(d32 + i, m + i, s32 + i, w);
+            Select8(d32 + i + 8, m + i + 8, s32 + i + 8, w);
+        }
+        if (i + 8 <= n) {
+            Select8(d32 + i, m + i, s32 + i, w);
+            i += 8;
+        }
+        if (i < n) Select8(d32 + n - 8, m + n - 8, s32 + n - 8, w);
     }
 }
 
