@@ -188,7 +188,7 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
         scene.Move();
         const std::vector<RECT> rects = scene.Queued();
         CSpriteWnd::FlushDirtyRects();
-        if (toScreen) TickScene::PumpPlatform();
+        TickScene::PumpPlatform();
         baseline.Run(rects);
         floorReplay.Run(rects);
     }
@@ -210,6 +210,10 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
         const Clock::time_point t4 = Clock::now();
         floorReplay.Run(rects);
         const Clock::time_point t5 = Clock::now();
+        // The saver presents every tick, so the program-only variants present too, untimed:
+        // otherwise the next tick would pay for the window's unpresented drawing, which the
+        // running saver never does.
+        if (!toScreen) TickScene::PumpPlatform();
 
         const double tick = Seconds(t0, t1) + Seconds(t2, t3);
         state.SetIterationTime(tick);
@@ -235,11 +239,12 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
     state.counters["vs_floor"] = tickSeconds / floorSeconds;
 }
 
-// Compose and present into the window's pixels (the program's own work in a tick).
+// Compose and present into the window's pixels (the program's own work in a tick); the hand-over
+// to the screen between ticks is not timed.
 void BM_Tick40Craft(benchmark::State& state) { RunTick(state, false); }
 // The same plus the platform's hand-over of the presented rectangles to the headless screen.
 void BM_Tick40CraftToScreen(benchmark::State& state) { RunTick(state, true); }
-// The program's work in a tick at the saver's pace, 10 ms apart.
+// The program's work in a tick at the saver's pace, 10 ms apart, presented untimed in between.
 void BM_Tick40CraftPaced(benchmark::State& state) { RunTick(state, false, 10); }
 
 BENCHMARK(BM_Tick40Craft)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -6,12 +6,18 @@
 #include <functional>
 
 #include "gfx/Blit.h"
+#include "gfx/BlitFastPaths.h"
 #include "gfx/RasterOp.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define ORV_ERASE_PAIR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ORV_ERASE_PAIR_CLONES
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ORV_ERASE_PAIR_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace gfx {
@@ -59,6 +65,61 @@ ORV_ERASE_PAIR_CLONES void SelectRows(Surface& dst, const IntRect& r, const Surf
     }
 }
 
+#ifdef ORV_ERASE_PAIR_AVX2
+// The 32-bit select by hand, eight pixels a step: with z all ones where the mask is black,
+// D = S & white & (D | z). A row's last step overlaps the one before rather than running a
+// scalar tail: the select is idempotent (applied to its own result it writes the same), so
+// pixels done twice end the same. Rows narrower than eight take the scalar loop.
+__attribute__((target("avx2"))) inline void Select8(std::uint32_t* d, const std::uint8_t* m,
+                                                    const std::uint32_t* s, __m256i white) {
+    const __m256i mv = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)));
+    const __m256i z = _mm256_cmpeq_epi32(mv, _mm256_setzero_si256());
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i out = _mm256_and_si256(_mm256_and_si256(sv, white), _mm256_or_si256(dv, z));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), out);
+}
+
+__attribute__((target("avx2"))) void SelectRows32Avx2(Surface& dst, const IntRect& r,
+                                                      const Surface& mask, int mox, int moy,
+                                                      const Surface& image, int iox, int ioy) {
+    const std::uint32_t white = WhiteOf(dst.format());
+    const __m256i w = _mm256_set1_epi32(int(white));
+    const int n = r.width();
+    // Row offsets stepped by the strides: the row setup is a cost of its own at sprite widths.
+    std::uint8_t* const d0 = dst.Row8(r.top) + std::ptrdiff_t(r.left) * 4;
+    const std::uint8_t* const m0 = mask.Row8(r.top + moy) + (r.left + mox);
+    const std::uint8_t* const s0 = image.Row8(r.top + ioy) + std::ptrdiff_t(r.left + iox) * 4;
+    const std::ptrdiff_t dStride = dst.strideBytes(), mStride = mask.strideBytes(),
+                         sStride = image.strideBytes();
+    std::ptrdiff_t dOff = 0, mOff = 0, sOff = 0;
+    for (int y = r.top; y < r.bottom; ++y, dOff += dStride, mOff += mStride, sOff += sStride) {
+        auto* d32 = reinterpret_cast<std::uint32_t*>(d0 + dOff);
+        const std::uint8_t* m = m0 + mOff;
+        const auto* s32 = reinterpret_cast<const std::uint32_t*>(s0 + sOff);
+        if (n < 8) {
+            for (int i = 0; i < n; ++i) d32[i] = s32[i] & white & (m[i] ? d32[i] : ~0u);
+            continue;
+        }
+        int i = 0;
+        for (; i + 16 <= n; i += 16) {
+            Select8(d32 + i, m + i, s32 + i, w);
+            Select8(d32 + i + 8, m + i + 8, s32 + i + 8, w);
+        }
+        if (i + 8 <= n) {
+            Select8(d32 + i, m + i, s32 + i, w);
+            i += 8;
+        }
+        if (i < n) Select8(d32 + n - 8, m + n - 8, s32 + n - 8, w);
+    }
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 }  // namespace
 
 IntRect BlitMaskedErasePair(Surface& dst, int dx, int dy, const Surface& mask, int mx, int my,
@@ -83,10 +144,17 @@ IntRect BlitMaskedErasePair(Surface& dst, int dx, int dy, const Surface& mask, i
     // Source offsets from the destination; they fit an int because both ends lie in a surface.
     const int mox = int(std::int64_t(mx) - dx), moy = int(std::int64_t(my) - dy);
     const int iox = int(std::int64_t(ix) - dx), ioy = int(std::int64_t(iy) - dy);
-    if (dst.format() == PixelFormat::Rgb32)
+    if (dst.format() == PixelFormat::Rgb32) {
+#ifdef ORV_ERASE_PAIR_AVX2
+        if (CurrentBlitLoops() == BlitLoops::Best && HasAvx2()) {
+            SelectRows32Avx2(dst, viaMask, mask, mox, moy, image, iox, ioy);
+            return viaMask;
+        }
+#endif
         SelectRows<std::uint32_t>(dst, viaMask, mask, mox, moy, image, iox, ioy);
-    else
+    } else {
         SelectRows<std::uint8_t>(dst, viaMask, mask, mox, moy, image, iox, ioy);
+    }
     return viaMask;
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "gfx/Blit.h"
+#include "gfx/BlitFastPaths.h"
 #include "gfx/MaskedErasePair.h"
 #include "platform/win/WinGdi.h"
 #include "tests/support/TestSupport.h"
@@ -39,7 +40,9 @@ bool SamePixels(const Surface& a, const Surface& b) {
 
 }  // namespace
 
-TEST(MaskedErasePair, WritesWhatTheTwoErasesWrite) {
+namespace {
+
+void ExpectTheTwoErasesWritten() {
     std::mt19937 random(2024);
     for (PixelFormat f : {PixelFormat::Rgb32, PixelFormat::Indexed8}) {
         for (int round = 0; round < 400; ++round) {
@@ -64,6 +67,18 @@ TEST(MaskedErasePair, WritesWhatTheTwoErasesWrite) {
             ASSERT_TRUE(SamePixels(dst, expected)) << "format " << int(f) << " round " << round;
         }
     }
+}
+
+}  // namespace
+
+TEST(MaskedErasePair, WritesWhatTheTwoErasesWrite) { ExpectTheTwoErasesWritten(); }
+
+// The generic loops, which run without AVX2 or under ORVANDEL_BLIT=plain, on any machine.
+TEST(MaskedErasePair, ThePlainLoopsWriteWhatTheTwoErasesWrite) {
+    const gfx::BlitLoops before = gfx::CurrentBlitLoops();
+    gfx::SetBlitLoops(gfx::BlitLoops::Plain);
+    ExpectTheTwoErasesWritten();
+    gfx::SetBlitLoops(before);
 }
 
 TEST(MaskedErasePair, ASourceSharingTheDestinationsMemoryIsReadAsBefore) {

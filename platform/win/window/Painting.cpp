@@ -3,6 +3,7 @@
 // waits, all with one flush.
 #include "platform/win/window/Painting.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -114,8 +115,10 @@ void PresentPending() {
                 // the same place; a part the buffer no longer holds is painted again.
                 long long covered = 0;
                 for (const RECT& b : ns.backing.backed) {
-                    const RECT part = Intersect(r, b);
-                    if (IsRectEmpty(&part)) continue;
+                    // Inline: every dirty rectangle meets every backed one here, most apart.
+                    const RECT part{std::max(r.left, b.left), std::max(r.top, b.top),
+                                    std::min(r.right, b.right), std::min(r.bottom, b.bottom)};
+                    if (part.left >= part.right || part.top >= part.bottom) continue;
                     covered += (long long)Width(part) * Height(part);
                     sharedRects.push_back(
                         backend::BRect{part.left, part.top, Width(part), Height(part)});
