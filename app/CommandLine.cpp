@@ -31,6 +31,11 @@ std::string OptionName(const char* arg) {
     return name;
 }
 
+// The switches that name the host: only these start hack mode.
+bool IsHostSwitchName(const std::string& name) {
+    return name == "root" || name == "window-id" || name == "window";
+}
+
 bool IsHackOptionName(const std::string& name) {
     for (const char* known : {"root", "window-id", "window", "count", "stars", "craft", "bounce",
                               "wrap", "desktop", "starfield", "fps"}) {
@@ -133,8 +138,7 @@ bool IsHackCommandLine(int argc, char** argv) {
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0) return true;
         // Only the host switches start hack mode; an option alone keeps the old matching, so
         // "-stars" still starts the full screen and "-count" the settings.
-        const std::string name = OptionName(arg);
-        if (name == "root" || name == "window-id" || name == "window") return true;
+        if (IsHostSwitchName(OptionName(arg))) return true;
     }
     return false;
 }
@@ -193,8 +197,7 @@ HackCommand ParseHackCommand(int argc, char** argv, const char* xscreensaverWind
         } else if (name == "fps") {
             command.fps = true;
         }
-        if (firstOption.empty() && name != "root" && name != "window" && name != "window-id")
-            firstOption = shown;
+        if (firstOption.empty() && !IsHostSwitchName(name)) firstOption = shown;
     }
 
     if (windowId) {
