@@ -10,7 +10,7 @@
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/GdiHandleTable.h"
-#include "platform/win/gdi/GdiHeldBackErase.h"
+#include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/text/FontObject.h"
 #include "platform/win/window/WindowBacking.h"
@@ -109,7 +109,11 @@ bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
 }
 
 void ResolveHeldWork(const DeviceContext& dc, Access access) {
-    ResolveHeldBackErase();
+    ResolveHeldBackDrawing();
+    LetGoOfBacking(dc, access);
+}
+
+void LetGoOfBacking(const DeviceContext& dc, Access access) {
     if (dc.kind == DcKind::Window) {
         win::ResolveWindowBacking(dc.hwnd);
     } else if (access == Access::Draw) {

@@ -5,7 +5,7 @@
 #include "gfx/SystemPalette.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/gdi/GdiHandleTable.h"
-#include "platform/win/gdi/GdiHeldBackErase.h"
+#include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/window/WindowBacking.h"
 
@@ -127,7 +127,7 @@ void Release(HGDIOBJ handle) {
     GdiObject* o = FindHeldObject(handle);
     if (!o || o->stock) return;
     if (--o->selections <= 0 && o->deletePending) {
-        ResolveHeldBackErase();  // it may draw from or into this object's pixels
+        ResolveHeldBackDrawing();  // it may draw from or into this object's pixels
         win::ReleaseBitmapBacking(handle);
         RemoveObject(handle);
     }
@@ -162,7 +162,7 @@ BOOL DeleteObject(HGDIOBJ object) {
         return TRUE;
     }
     if (o->kind == ObjectKind::Bitmap) {
-        ResolveHeldBackErase();
+        ResolveHeldBackDrawing();
         win::ReleaseBitmapBacking(object);
     }
     RemoveObject(object);
