@@ -113,12 +113,13 @@ __attribute__((target("avx2"))) void SelectRows32Avx2(Surface& dst, const IntRec
         const auto* u32 = reinterpret_cast<const std::uint32_t*>(u0 + uOff);
         if (y + 2 < r.bottom) {
             // Rows lie a whole surface row apart, too far for the hardware to guess: ask for
-            // the row after next of every surface read now.
+            // the row after next of every surface now, the destination's for writing.
             const std::uint8_t* pu = u0 + uOff + 2 * uStride;
             const std::uint8_t* ps = s0 + sOff + 2 * sStride;
             for (int b = 0; b < n * 4; b += 64) {
                 __builtin_prefetch(pu + b, 0);
                 __builtin_prefetch(ps + b, 0);
+                __builtin_prefetch(d0 + dOff + 2 * dStride + b, 1);
             }
             __builtin_prefetch(m0 + mOff + 2 * mStride, 0);
         }
