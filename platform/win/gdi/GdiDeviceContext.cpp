@@ -34,6 +34,19 @@ std::vector<std::unique_ptr<DeviceContext>>& SpareContexts() {
 }
 constexpr std::size_t kMaxSpareContexts = 8;
 
+// What a new context holds: stock objects, made once and never deleted.
+struct Defaults {
+    HBITMAP bitmap = DefaultBitmap();
+    HPEN pen = GetStockObject(BLACK_PEN);
+    HBRUSH brush = GetStockObject(WHITE_BRUSH);
+    HPALETTE palette = GetStockObject(DEFAULT_PALETTE);
+};
+
+const Defaults& DefaultObjects() {
+    static const Defaults defaults;
+    return defaults;
+}
+
 HDC NewContext(DcKind kind, HWND hwnd) {
     std::unique_ptr<DeviceContext> dc;
     if (SpareContexts().empty()) {
@@ -42,18 +55,25 @@ HDC NewContext(DcKind kind, HWND hwnd) {
         dc = std::move(SpareContexts().back());
         SpareContexts().pop_back();
     }
+    const Defaults& defaults = DefaultObjects();
     dc->kind = kind;
     dc->hwnd = hwnd;
-    dc->bitmap = kind == DcKind::Memory ? DefaultBitmap() : nullptr;
-    dc->pen = GetStockObject(BLACK_PEN);
-    dc->brush = GetStockObject(WHITE_BRUSH);
-    dc->palette = GetStockObject(DEFAULT_PALETTE);
-    for (HGDIOBJ h : {dc->bitmap, dc->pen, dc->brush, dc->palette}) Hold(h);
+    dc->bitmap = kind == DcKind::Memory ? defaults.bitmap : nullptr;
+    dc->pen = defaults.pen;
+    dc->brush = defaults.brush;
+    dc->palette = defaults.palette;
+    // The defaults are stock objects, which selections do not count.
     return Contexts().Add(std::move(dc));
 }
 
 void FreeContext(HDC hdc, DeviceContext& dc) {
-    for (HGDIOBJ h : {dc.bitmap, dc.pen, dc.brush, dc.palette, dc.font}) Release(h);
+    // Most contexts end with their defaults selected again, which need no release.
+    const Defaults& defaults = DefaultObjects();
+    if (dc.bitmap != defaults.bitmap) Release(dc.bitmap);
+    if (dc.pen != defaults.pen) Release(dc.pen);
+    if (dc.brush != defaults.brush) Release(dc.brush);
+    if (dc.palette != defaults.palette) Release(dc.palette);
+    if (dc.font) Release(dc.font);
     std::unique_ptr<DeviceContext> freed = Contexts().Take(hdc);
     if (freed && SpareContexts().size() < kMaxSpareContexts) {
         // Back to a new context's state; a window capture goes with it.
