@@ -93,23 +93,26 @@ gfx::Surface SubView(gfx::Surface& surface, const gfx::IntRect& rect) {
                                    surface.format());
 }
 
-// The window's pixels as the display holds them: Rgb32, or Indexed8 through the system palette.
+// The window's pixels as the display holds them: Rgb32, or Indexed8 through the system palette;
+// empty when they cannot be read.
 void TakeCapture(DeviceContext& dc) {
     dc.captured = true;
+    dc.capture = std::make_unique<gfx::Surface>();
     gfx::Surface rgb;
     if (!CaptureWindowPixels(IsDesktop(dc.hwnd) ? GetDesktopWindow() : dc.hwnd, &rgb) ||
         rgb.empty())
         return;
+    gfx::Surface& capture = *dc.capture;
     if (gfx::Display::Format() == gfx::PixelFormat::Rgb32) {
-        dc.capture = std::move(rgb);
+        capture = std::move(rgb);
         return;
     }
-    dc.capture = gfx::Surface(rgb.width(), rgb.height(), gfx::PixelFormat::Indexed8);
+    capture = gfx::Surface(rgb.width(), rgb.height(), gfx::PixelFormat::Indexed8);
     const auto& system = gfx::Display::System().entries();
     gfx::ColorMatcher matcher(system.data(), int(system.size()));
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x)
-            dc.capture.Row8(y)[x] = std::uint8_t(matcher.Nearest(rgb.Row32(y)[x]));
+            capture.Row8(y)[x] = std::uint8_t(matcher.Nearest(rgb.Row32(y)[x]));
 }
 
 }  // namespace
@@ -167,7 +170,7 @@ bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
         return true;
     } else {
         if (!dc.captured) TakeCapture(dc);
-        surface = &dc.capture;
+        surface = dc.capture.get();
         bounds = gfx::BoundsOf(*surface);
     }
     if (access != Access::Read && dc.hasClip) bounds = bounds.intersected(dc.clip);

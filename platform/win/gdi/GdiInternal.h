@@ -62,9 +62,9 @@ struct DeviceContext {
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = 2;  // OPAQUE
     // Window contexts that cannot draw read this copy of what the window shows, taken on the
-    // first read.
+    // first read. Kept apart, so that resetting a context for reuse costs nothing for it.
     bool captured = false;
-    gfx::Surface capture;
+    std::unique_ptr<gfx::Surface> capture;
 };
 
 // The pixels one operation may touch: `view` covers exactly the allowed part of the context
