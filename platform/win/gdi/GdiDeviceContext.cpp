@@ -9,7 +9,6 @@
 #include "gfx/Display.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
-#include "platform/win/gdi/GdiHandleTable.h"
 #include "platform/win/gdi/GdiHeldBackErase.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/text/FontObject.h"
@@ -19,11 +18,6 @@
 namespace win::gdi {
 
 namespace {
-
-HandleTable<DeviceContext, HDC>& Contexts() {
-    static HandleTable<DeviceContext, HDC> table;
-    return table;
-}
 
 // Contexts freed earlier, kept for reuse: drawing a transparent picture makes and frees a memory
 // context per blit, many times a frame. Never destroyed, so that contexts deleted at exit can
@@ -63,7 +57,7 @@ HDC NewContext(DcKind kind, HWND hwnd) {
     dc->brush = defaults.brush;
     dc->palette = defaults.palette;
     // The defaults are stock objects, which selections do not count.
-    return Contexts().Add(std::move(dc));
+    return ContextTable().Add(std::move(dc));
 }
 
 void FreeContext(HDC hdc, DeviceContext& dc) {
@@ -74,7 +68,7 @@ void FreeContext(HDC hdc, DeviceContext& dc) {
     if (dc.brush != defaults.brush) Release(dc.brush);
     if (dc.palette != defaults.palette) Release(dc.palette);
     if (dc.font) Release(dc.font);
-    std::unique_ptr<DeviceContext> freed = Contexts().Take(hdc);
+    std::unique_ptr<DeviceContext> freed = ContextTable().Take(hdc);
     if (freed && SpareContexts().size() < kMaxSpareContexts) {
         // Back to a new context's state; a window capture goes with it.
         *freed = DeviceContext{};
@@ -116,8 +110,6 @@ void TakeCapture(DeviceContext& dc) {
 }
 
 }  // namespace
-
-DeviceContext* FindDC(HDC handle) { return handle ? Contexts().Find(handle) : nullptr; }
 
 gfx::PixelFormat FormatOf(const DeviceContext& dc) {
     if (dc.kind == DcKind::Memory) {
