@@ -50,8 +50,11 @@ const WindowClass* WindowTable::FindClass(const char* name) const {
 }
 
 Window* WindowTable::Find(HWND hwnd) {
+    if (hwnd && hwnd == m_lastFound.handle) return m_lastFound.window;
     auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
-    return it == m_windows.end() ? nullptr : it->second.get();
+    if (it == m_windows.end()) return nullptr;
+    m_lastFound = {hwnd, it->second.get()};
+    return it->second.get();
 }
 
 Window* WindowTable::Create() {
@@ -83,6 +86,7 @@ Window* WindowTable::AdoptForeign(HWND hwnd) {
 }
 
 void WindowTable::Remove(HWND hwnd) {
+    if (hwnd == m_lastFound.handle) m_lastFound = {};
     m_windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
     m_order.erase(std::remove(m_order.begin(), m_order.end(), hwnd), m_order.end());
 }

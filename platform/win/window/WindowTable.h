@@ -91,6 +91,12 @@ private:
     WindowTable();
     std::map<std::string, std::unique_ptr<WindowClass>> m_classes;  // key: lower-cased name
     std::map<std::uintptr_t, std::unique_ptr<Window>> m_windows;
+    // The window Find found last: drawing asks for the same window many times a frame.
+    struct LastFound {
+        HWND handle = nullptr;
+        Window* window = nullptr;
+    };
+    LastFound m_lastFound;
     std::vector<HWND> m_order;  // creation order of all own windows
     std::uintptr_t m_nextSerial = 2;
     HWND m_desktop = nullptr;
