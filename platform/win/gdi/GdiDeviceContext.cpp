@@ -225,12 +225,12 @@ void ReleasePaintDC(HWND hwnd, HDC hdc) { ReleaseDC(hwnd, hdc); }
 
 namespace {
 
-// Replaces the handle in `slot` by `object`, keeping the selection counts right; returns the
-// handle it replaced.
-HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ object) {
+// Replaces the handle in `slot` by `object` (whose object is `o`), keeping the selection counts
+// right; returns the handle it replaced.
+HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ object, GdiObject& o) {
     const HGDIOBJ previous = slot;
     if (previous == object) return previous;
-    Hold(object);
+    Hold(o);
     slot = object;
     Release(previous);
     return previous;
@@ -247,11 +247,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
             // A bitmap belongs to one memory context at a time.
             if (dc->kind != DcKind::Memory) return nullptr;
             if (object != dc->bitmap && !o->stock && o->selections > 0) return nullptr;
-            return Swap(dc->bitmap, object);
+            return Swap(dc->bitmap, object, *o);
         case ObjectKind::Pen:
-            return Swap(dc->pen, object);
+            return Swap(dc->pen, object, *o);
         case ObjectKind::Brush:
-            return Swap(dc->brush, object);
+            return Swap(dc->brush, object, *o);
         case ObjectKind::Font:
             // A context starts with the default font, made on first need so that contexts
             // which never draw text never load a font.
@@ -259,7 +259,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
                 dc->font = win::text::DefaultFont();
                 Hold(dc->font);
             }
-            return Swap(dc->font, object);
+            return Swap(dc->font, object, *o);
         case ObjectKind::Region:
             return reinterpret_cast<HGDIOBJ>(
                 static_cast<std::uintptr_t>(SelectClipRgn(hdc, object)));

@@ -112,8 +112,11 @@ inline GdiObject* FindHeldObject(HGDIOBJ handle) {
     return handle ? ObjectTable().Find(handle) : nullptr;
 }
 void FreeDeletedObject(HGDIOBJ handle);  // Release's part once nothing holds a deleted object
+inline void Hold(GdiObject& o) {
+    if (!o.stock) ++o.selections;
+}
 inline void Hold(HGDIOBJ handle) {
-    if (GdiObject* o = FindHeldObject(handle); o && !o->stock) ++o->selections;
+    if (GdiObject* o = FindHeldObject(handle)) Hold(*o);
 }
 inline void Release(HGDIOBJ handle) {
     GdiObject* o = FindHeldObject(handle);
