@@ -132,48 +132,71 @@ void ResolveHeldWork(const DeviceContext& dc, Access access) {
     }
 }
 
-bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
+namespace {
+
+// Where a context's pixels are for one access, before any view of them is made: `bounds`
+// (context coordinates) is the part the access may touch, with the context's (0, 0) at `origin`
+// of `surface`, which has `scale` pixels per pixel of the context. `ignored`: drawing that goes
+// nowhere (the desktop, another program's window).
+struct Placement {
     gfx::Surface* surface = nullptr;
     int originX = 0, originY = 0;
     gfx::IntRect bounds;
     bool writable = false;
     int scale = 1;
+    bool ignored = false;
+};
+
+bool Place(DeviceContext& dc, Access access, Placement* p) {
     WindowDrawTarget window;
     if (dc.kind == DcKind::Memory) {
         GdiObject* bm = FindHeldObject(dc.bitmap);
         if (!bm) return false;
-        surface = &bm->bitmap;
-        bounds = gfx::BoundsOf(*surface);
-        writable = true;
+        p->surface = &bm->bitmap;
+        p->bounds = gfx::BoundsOf(*p->surface);
+        p->writable = true;
     } else if (!IsDesktop(dc.hwnd) && GetWindowDrawTarget(dc.hwnd, &window) && window.surface &&
                !window.surface->empty()) {
-        surface = window.surface;
-        originX = window.originX;
-        originY = window.originY;
-        scale = std::max(1, window.scale);
+        p->surface = window.surface;
+        p->originX = window.originX;
+        p->originY = window.originY;
+        const int scale = p->scale = std::max(1, window.scale);
         const gfx::IntRect visible{window.visible.left, window.visible.top, window.visible.right,
                                    window.visible.bottom};
-        const gfx::IntRect all{0, 0, surface->width() / scale, surface->height() / scale};
-        bounds = visible.intersected(all.translated(-originX, -originY));
-        writable = true;
+        const gfx::IntRect all{0, 0, p->surface->width() / scale, p->surface->height() / scale};
+        p->bounds = visible.intersected(all.translated(-p->originX, -p->originY));
+        p->writable = true;
     } else if (access == Access::Draw) {
-        // Drawing on the desktop or on another program's window is ignored.
-        *out = DrawTarget{};
+        p->ignored = true;
         return true;
     } else {
         if (!dc.captured) TakeCapture(dc);
-        surface = dc.capture.get();
-        bounds = gfx::BoundsOf(*surface);
+        p->surface = dc.capture.get();
+        p->bounds = gfx::BoundsOf(*p->surface);
     }
-    if (access != Access::Read && dc.hasClip) bounds = bounds.intersected(dc.clip);
-    const gfx::IntRect inSurface = bounds.translated(originX, originY);
+    if (access != Access::Read && dc.hasClip) p->bounds = p->bounds.intersected(dc.clip);
+    return true;
+}
+
+}  // namespace
+
+bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
+    Placement p;
+    if (!Place(dc, access, &p)) return false;
+    if (p.ignored) {
+        // Drawing on the desktop or on another program's window is ignored.
+        *out = DrawTarget{};
+        return true;
+    }
+    const gfx::IntRect inSurface = p.bounds.translated(p.originX, p.originY);
+    const int scale = p.scale;
     out->view = SubView(
-        *surface, scale == 1 ? inSurface
-                             : gfx::IntRect{inSurface.left * scale, inSurface.top * scale,
-                                            inSurface.right * scale, inSurface.bottom * scale});
-    out->left = bounds.empty() ? 0 : bounds.left;
-    out->top = bounds.empty() ? 0 : bounds.top;
-    out->writable = writable;
+        *p.surface, scale == 1 ? inSurface
+                               : gfx::IntRect{inSurface.left * scale, inSurface.top * scale,
+                                              inSurface.right * scale, inSurface.bottom * scale});
+    out->left = p.bounds.empty() ? 0 : p.bounds.left;
+    out->top = p.bounds.empty() ? 0 : p.bounds.top;
+    out->writable = p.writable;
     out->scale = scale;
     return true;
 }
@@ -297,15 +320,15 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
 
 int GetClipBox(HDC hdc, RECT* rect) {
     DeviceContext* dc = FindDC(hdc);
-    DrawTarget target;
-    // The clip box reads no pixels: nothing held back needs resolving for it.
-    if (!dc || !rect || !LocateTarget(*dc, Access::ReadClipped, &target)) return ERROR_REGION;
-    if (target.view.empty()) {
+    Placement p;
+    // The clip box reads no pixels: nothing held back needs resolving for it, and no view of the
+    // pixels is made.
+    if (!dc || !rect || !Place(*dc, Access::ReadClipped, &p)) return ERROR_REGION;
+    if (p.bounds.empty()) {
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;
     }
-    const gfx::IntRect box = ContextBounds(target);
-    *rect = RECT{box.left, box.top, box.right, box.bottom};
+    *rect = RECT{p.bounds.left, p.bounds.top, p.bounds.right, p.bounds.bottom};
     return SIMPLEREGION;
 }
 
