@@ -20,11 +20,27 @@ std::vector<std::unique_ptr<GdiObject>>& SpareRegions() {
 }
 constexpr std::size_t kMaxSpareRegions = 8;
 
+// Back to a new object's state. A region holds no pixels, palette or font, so resetting its own
+// fields does it, without moving empty ones.
+void ResetRegion(GdiObject& o) {
+    if (!o.bitmap.empty() || o.shared || o.palette || o.font) {
+        o = GdiObject{};
+        return;
+    }
+    o.kind = ObjectKind::Bitmap;
+    o.stock = false;
+    o.selections = 0;
+    o.deletePending = false;
+    o.pen = PenData{};
+    o.brush = BrushData{};
+    o.region = gfx::IntRect{};
+}
+
 // Frees an object, keeping a region for reuse.
 void RemoveObject(HGDIOBJ handle) {
     std::unique_ptr<GdiObject> o = ObjectTable().Take(handle);
     if (o && o->kind == ObjectKind::Region && SpareRegions().size() < kMaxSpareRegions) {
-        *o = GdiObject{};
+        ResetRegion(*o);
         SpareRegions().push_back(std::move(o));
     }
 }
