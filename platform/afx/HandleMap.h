@@ -45,7 +45,21 @@ public:
     template <typename T>
     T* FromHandle(Handle h) {
         if (!h) return nullptr;
-        if (Object* permanent = LookupPermanent(h)) {
+        // Most lookups find a permanent wrapper of exactly the class asked for.
+        Object* permanent = LookupPermanent(h);
+        if (permanent && typeid(*permanent) == typeid(T)) return static_cast<T*>(permanent);
+        return FromHandleSlowly<T>(h, permanent);
+    }
+
+    std::size_t TemporaryCount() const { return m_temporary.size(); }
+
+private:
+    static constexpr std::size_t kSweepThreshold = 64;
+
+    // The rest of FromHandle, kept apart so that the common case stays short.
+    template <typename T>
+    [[gnu::noinline]] T* FromHandleSlowly(Handle h, Object* permanent) {
+        if (permanent) {
             if (T* wrapper = AsA<T>(permanent)) return wrapper;
         }
         if (std::unique_ptr<Object>* existing = m_temporary.Find(h)) {
@@ -60,11 +74,6 @@ public:
         m_temporary.Set(h, std::move(made));
         return result;
     }
-
-    std::size_t TemporaryCount() const { return m_temporary.size(); }
-
-private:
-    static constexpr std::size_t kSweepThreshold = 64;
 
     // `o` as a T, or nullptr. Most lookups find a wrapper of exactly the class asked for, which
     // needs no search of the class hierarchy.
