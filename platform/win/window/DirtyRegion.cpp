@@ -42,6 +42,10 @@ void DirtyRegion::Add(const RECT& r) {
     // Each kept rectangle carves its overlap out of the pieces still to add.
     for (std::size_t k = first; k < m_rects.size() && !m_pieces.empty();) {
         const RECT d = m_rects[k];
+        if (!Overlap(r, d)) {
+            ++k;  // nor does it overlap any piece of r
+            continue;
+        }
         if (Contains(r, d)) {
             // Covered by the new rectangle: drop it, the new one takes its pixels.
             m_rects[k] = m_rects.back();
