@@ -93,14 +93,19 @@ void WindowTable::Remove(HWND hwnd) {
 
 std::vector<HWND> WindowTable::TopLevels() const {
     std::vector<HWND> out;
+    CollectTopLevels(&out);
+    return out;
+}
+
+void WindowTable::CollectTopLevels(std::vector<HWND>* out) const {
+    out->clear();
     for (HWND h : m_order) {
         auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(h));
         if (it == m_windows.end()) continue;
         const Window& w = *it->second;
         if (w.foreign || w.handle == m_desktop) continue;
-        if (!w.parent || w.native) out.push_back(h);
+        if (!w.parent || w.native) out->push_back(h);
     }
-    return out;
 }
 
 Window* WindowTable::NativeAncestor(Window* w, int* originX, int* originY) {

@@ -76,6 +76,8 @@ public:
     Window* AdoptForeign(HWND hwnd);  // a foreign native window, looked up in the backend
     void Remove(HWND hwnd);
     std::vector<HWND> TopLevels() const;  // creation order
+    // The same into `out`, whose memory a caller that asks every frame keeps.
+    void CollectTopLevels(std::vector<HWND>* out) const;
     HWND Desktop() const { return m_desktop; }
 
     // The native window whose pixels `w` draws into, and w's client origin within it.
