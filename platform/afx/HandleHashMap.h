@@ -51,6 +51,19 @@ public:
         }
     }
 
+    // Removes `h` when its value is `value`; false, and nothing removed, otherwise.
+    bool RemoveIfEqual(Handle h, const Value& value) {
+        if (m_count == 0 || !h) return false;
+        for (std::size_t i = Home(h);; i = (i + 1) & m_mask) {
+            if (m_slots[i].key == h) {
+                if (!(m_slots[i].value == value)) return false;
+                RemoveAt(i);
+                return true;
+            }
+            if (!m_slots[i].key) return false;
+        }
+    }
+
     // Removes every entry for which `remove(handle, value)` is true. The predicate may see an
     // entry it kept more than once (entries shift back as others go), never one it removed.
     template <typename Predicate>

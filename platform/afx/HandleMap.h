@@ -32,9 +32,20 @@ public:
     // Forgets every wrapper of `h`: its handle was deleted or detached.
     void RemoveHandle(Handle h) {
         m_permanent.Take(h);
-        if (m_temporary.empty()) return;
-        if (std::unique_ptr<Object> temporary = m_temporary.Take(h))
-            Traits::ClearHandle(temporary.get());
+        RemoveTemporary(h);
+    }
+    // Enters `owner` as the permanent wrapper of `h` in place of any other wrapper of it:
+    // RemoveHandle and SetPermanent in one.
+    void Adopt(Handle h, Object* owner) {
+        RemoveTemporary(h);
+        SetPermanent(h, owner);
+    }
+    // RemoveHandle when `owner` is the permanent wrapper of `h`; false, and nothing forgotten,
+    // otherwise.
+    bool RemoveIfOwner(Handle h, Object* owner) {
+        if (!m_permanent.RemoveIfEqual(h, owner)) return false;
+        RemoveTemporary(h);
+        return true;
     }
     Object* LookupPermanent(Handle h) const {
         Object* const* found = m_permanent.Find(h);
@@ -73,6 +84,12 @@ private:
         T* result = made.get();
         m_temporary.Set(h, std::move(made));
         return result;
+    }
+
+    void RemoveTemporary(Handle h) {
+        if (m_temporary.empty()) return;
+        if (std::unique_ptr<Object> temporary = m_temporary.Take(h))
+            Traits::ClearHandle(temporary.get());
     }
 
     // `o` as a T, or nullptr. Most lookups find a wrapper of exactly the class asked for, which
