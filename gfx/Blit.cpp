@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "gfx/BlitFastPaths.h"
 
@@ -37,17 +36,6 @@ IntRect ClipFill(const IntRect& rect, const IntRect& clip, const Surface& dst) {
         .Intersect(clip)
         .Intersect(BoundsOf(dst))
         .Narrow();
-}
-
-bool SharesMemory(const Surface& a, const Surface& b) {
-    if (a.empty() || b.empty()) return false;
-    const std::uint8_t* a0 = a.Row8(0);
-    const std::uint8_t* a1 =
-        a.Row8(a.height() - 1) + std::size_t(a.width()) * std::size_t(a.bytesPerPixel());
-    const std::uint8_t* b0 = b.Row8(0);
-    const std::uint8_t* b1 =
-        b.Row8(b.height() - 1) + std::size_t(b.width()) * std::size_t(b.bytesPerPixel());
-    return std::less<>()(a0, b1) && std::less<>()(b0, a1);
 }
 
 // A copy of `rect` of `src`, so that a blit can read it while writing memory it shares.

@@ -4,6 +4,8 @@
 // each destination pixel once instead of twice.
 #pragma once
 
+#include <optional>
+
 #include "gfx/IntRect.h"
 #include "gfx/Surface.h"
 
@@ -16,5 +18,20 @@ namespace gfx {
 IntRect BlitMaskedErasePair(Surface& dst, int dx, int dy, const Surface& mask, int mx, int my,
                             const Surface& image, int ix, int iy, int w, int h,
                             const IntRect& clip);
+
+// The rectangle the pair writes when it runs as one pass (possibly empty); nothing when it
+// would run as the two blits.
+std::optional<IntRect> MaskedErasePairOnePassRect(const Surface& dst, int dx, int dy,
+                                                  const Surface& mask, int mx, int my,
+                                                  const Surface& image, int ix, int iy, int w,
+                                                  int h, const IntRect& clip);
+
+// The pair over a copy not yet made: inside `part`, which lies in the pair's one-pass rectangle,
+// writes what copying `under` there (the pixel at (x + ux, y + uy) of `under` to (x, y)) and
+// then the pair would write, reading `under` in place of the destination. `under` has dst's
+// format and shares no memory with it.
+void BlitMaskedErasePairOver(Surface& dst, int dx, int dy, const Surface& mask, int mx, int my,
+                             const Surface& image, int ix, int iy, const IntRect& part,
+                             const Surface& under, int ux, int uy);
 
 }  // namespace gfx

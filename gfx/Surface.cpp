@@ -2,8 +2,11 @@
 // their own pixels.
 #include "gfx/Surface.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace gfx {
@@ -16,6 +19,17 @@ int OwnedStride(int width, PixelFormat format) {
     return (row + 3) & ~3;
 }
 
+// A screen-sized surface is read a few hundred bytes a row, each row on another page: on huge
+// pages its rows share a few translations instead of taking one each. Asked for before the first
+// touch; the kernel may refuse, which only costs the speed.
+void AdviseHugePages(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 Surface::Surface(int width, int height, PixelFormat format) : m_format(format) {
@@ -23,7 +37,10 @@ Surface::Surface(int width, int height, PixelFormat format) : m_format(format) {
     m_width = width;
     m_height = height;
     m_stride = OwnedStride(width, format);
-    m_owned.assign(std::size_t(m_stride) * std::size_t(height), 0);
+    const std::size_t bytes = std::size_t(m_stride) * std::size_t(height);
+    m_owned.reserve(bytes);
+    AdviseHugePages(m_owned.data(), bytes);
+    m_owned.assign(bytes, 0);
     m_data = m_owned.data();
 }
 
@@ -103,6 +120,17 @@ void Surface::Clear(std::uint32_t value) {
         else
             std::memset(Row8(y), int(std::uint8_t(value)), std::size_t(m_width));
     }
+}
+
+bool SharesMemory(const Surface& a, const Surface& b) {
+    if (a.empty() || b.empty()) return false;
+    const std::uint8_t* a0 = a.Row8(0);
+    const std::uint8_t* a1 =
+        a.Row8(a.height() - 1) + std::size_t(a.width()) * std::size_t(a.bytesPerPixel());
+    const std::uint8_t* b0 = b.Row8(0);
+    const std::uint8_t* b1 =
+        b.Row8(b.height() - 1) + std::size_t(b.width()) * std::size_t(b.bytesPerPixel());
+    return std::less<>()(a0, b1) && std::less<>()(b0, a1);
 }
 
 }  // namespace gfx

@@ -61,4 +61,7 @@ private:
     PixelFormat m_format = PixelFormat::Rgb32;
 };
 
+// Whether the memory the rows of `a` span and that of `b` overlap (false when either is empty).
+bool SharesMemory(const Surface& a, const Surface& b);
+
 }  // namespace gfx

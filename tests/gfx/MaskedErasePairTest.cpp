@@ -4,6 +4,7 @@
 // every other access in between sees the mask erase done, as if nothing were held back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "gfx/Blit.h"
@@ -70,6 +71,51 @@ void ExpectTheTwoErasesWritten() {
 }
 
 }  // namespace
+
+// The pair over a copy not yet made writes, inside any part of its one-pass rectangle, what the
+// copy and then the pair write there, and nothing outside it.
+void ExpectThePairOverACopyWritesTheCopyThenThePair() {
+    std::mt19937 random(4242);
+    for (PixelFormat f : {PixelFormat::Rgb32, PixelFormat::Indexed8}) {
+        for (int round = 0; round < 300; ++round) {
+            auto pick = [&](int lo, int hi) { return lo + int(random() % unsigned(hi - lo + 1)); };
+            const int dw = pick(1, 90), dh = pick(1, 40);
+            Surface dst = Random(dw, dh, f, random);
+            const Surface under = Random(dw + 6, dh + 4, f, random);
+            const int ux = pick(0, 6), uy = pick(0, 4);
+            const int iw = pick(1, 100), ih = pick(1, 50);
+            const Surface mask = Random(iw, ih, PixelFormat::Mono1, random);
+            const Surface image = Random(iw, ih, f, random);
+            const int dx = pick(-20, dw), dy = pick(-20, dh), sx = pick(-10, iw),
+                      sy = pick(-10, ih), w = pick(0, 110), h = pick(0, 60);
+            const IntRect clip = gfx::BoundsOf(dst);
+            const std::optional<IntRect> pass = gfx::MaskedErasePairOnePassRect(
+                dst, dx, dy, mask, sx, sy, image, sx, sy, w, h, clip);
+            ASSERT_TRUE(pass.has_value());
+            if (pass->empty()) continue;
+            const IntRect part{pick(pass->left, pass->right - 1), pick(pass->top, pass->bottom - 1),
+                               pass->right - pick(0, pass->width() / 2),
+                               pass->bottom - pick(0, pass->height() / 2)};
+            if (part.empty()) continue;
+
+            Surface expected = dst;
+            gfx::Blit(expected, part.left, part.top, under, part.left + ux, part.top + uy,
+                      part.width(), part.height(), RasterOp::Copy, part);
+            gfx::BlitMaskedErasePair(expected, dx, dy, mask, sx, sy, image, sx, sy, w, h, part);
+            gfx::BlitMaskedErasePairOver(dst, dx, dy, mask, sx, sy, image, sx, sy, part, under, ux,
+                                         uy);
+            ASSERT_TRUE(SamePixels(dst, expected)) << "format " << int(f) << " round " << round;
+        }
+    }
+}
+
+TEST(MaskedErasePair, OverACopyWritesTheCopyThenThePair) {
+    ExpectThePairOverACopyWritesTheCopyThenThePair();
+    const gfx::BlitLoops before = gfx::CurrentBlitLoops();
+    gfx::SetBlitLoops(gfx::BlitLoops::Plain);
+    ExpectThePairOverACopyWritesTheCopyThenThePair();
+    gfx::SetBlitLoops(before);
+}
 
 TEST(MaskedErasePair, WritesWhatTheTwoErasesWrite) { ExpectTheTwoErasesWritten(); }
 

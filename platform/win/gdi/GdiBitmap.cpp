@@ -10,7 +10,7 @@
 #include "gfx/Display.h"
 #include "gfx/PixelTranslation.h"
 #include "platform/win/WinGdi.h"
-#include "platform/win/gdi/GdiHeldBackErase.h"
+#include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/window/WindowBacking.h"
 
@@ -52,7 +52,7 @@ int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
                 std::size_t available, const BITMAPINFO* info, UINT usage) {
     GdiObject* bm = FindObject(hbm, ObjectKind::Bitmap);
     if (!bm || !bits || !info || usage != DIB_RGB_COLORS) return 0;
-    ResolveHeldBackErase();  // the bitmap's pixels change
+    ResolveHeldBackDrawing();  // the bitmap's pixels change
     win::ReleaseBitmapBacking(hbm);
     const BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > kMaxHeaderSize ||
@@ -133,7 +133,7 @@ bool MoveBitmapToSharedPixels(GdiObject& bm) {
     std::shared_ptr<backend::SharedPixels> shared =
         backend::Current().AllocateSharedPixels(width, height);
     if (!shared) return false;
-    ResolveHeldBackErase();  // it may hold a view of the old pixels
+    ResolveHeldBackDrawing();  // it may hold a view of the old pixels
     gfx::Surface moved = gfx::Surface::Wrap(shared->pixels, width, height, shared->stride * 4);
     for (int y = 0; y < height; ++y)
         std::memcpy(moved.Row32(y), bm.bitmap.Row32(y), std::size_t(width) * 4);

@@ -9,7 +9,7 @@
 #include "gfx/Display.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
-#include "platform/win/gdi/GdiHeldBackErase.h"
+#include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/text/FontObject.h"
 #include "platform/win/window/WindowBacking.h"
@@ -124,7 +124,11 @@ bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
 }
 
 void ResolveHeldWork(const DeviceContext& dc, Access access) {
-    ResolveHeldBackErase();
+    ResolveHeldBackDrawing();
+    LetGoOfBacking(dc, access);
+}
+
+void LetGoOfBacking(const DeviceContext& dc, Access access) {
     if (dc.kind == DcKind::Window) {
         win::ResolveWindowBacking(dc.hwnd);
     } else if (access == Access::Draw) {

@@ -153,13 +153,15 @@ enum class Access {
 };
 
 // Where `dc`'s pixels are now, for one operation. False for a memory context without a bitmap.
-// Resolves held-back drawing first (GdiHeldBackErase.h), so the pixels are as asked.
+// Resolves held-back drawing first (GdiHeldBackDrawing.h), so the pixels are as asked.
 bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out);
 // The same without resolving: for BitBlt, which decides itself whether to hold a blit back.
 bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out);
-// Resolves what is held back for an access of `dc`: a held-back erase, and the backing of a
-// window (a window context) or by a bitmap about to be drawn into (a memory context).
+// Resolves what is held back for an access of `dc`: held-back drawing, and LetGoOfBacking.
 void ResolveHeldWork(const DeviceContext& dc, Access access);
+// Makes a window's buffer true (a window context), or lets the windows a bitmap about to be drawn
+// into backs go of it (a memory context drawn into).
+void LetGoOfBacking(const DeviceContext& dc, Access access);
 
 // The pixel format of what `dc` draws into: its bitmap's, or the display's.
 gfx::PixelFormat FormatOf(const DeviceContext& dc);

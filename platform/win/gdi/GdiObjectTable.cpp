@@ -4,7 +4,7 @@
 
 #include "gfx/SystemPalette.h"
 #include "platform/win/WinGdi.h"
-#include "platform/win/gdi/GdiHeldBackErase.h"
+#include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/window/WindowBacking.h"
 
@@ -118,7 +118,7 @@ std::unique_ptr<GdiObject> NewRegionObject() {
 }
 
 void FreeDeletedObject(HGDIOBJ handle) {
-    ResolveHeldBackErase();  // it may draw from or into this object's pixels
+    ResolveHeldBackDrawing();  // it may draw from or into this object's pixels
     win::ReleaseBitmapBacking(handle);
     RemoveObject(handle);
 }
@@ -152,7 +152,7 @@ BOOL DeleteObject(HGDIOBJ object) {
         return TRUE;
     }
     if (o->kind == ObjectKind::Bitmap) {
-        ResolveHeldBackErase();
+        ResolveHeldBackDrawing();
         win::ReleaseBitmapBacking(object);
     }
     RemoveObject(object);

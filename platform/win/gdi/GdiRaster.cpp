@@ -4,7 +4,7 @@
 
 #include "gfx/Blit.h"
 #include "platform/win/WinGdi.h"
-#include "platform/win/gdi/GdiHeldBackErase.h"
+#include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/gdi/GdiScaledBlit.h"
 #include "platform/win/window/WindowBacking.h"
@@ -53,7 +53,7 @@ bool BackWindow(const DeviceContext& dst, const DrawTarget& d, int x, int y, int
     const std::int64_t b = std::min<std::int64_t>(
         {std::int64_t(y) + cy, std::int64_t(d.top) + d.view.height(), bm->bitmap.height()});
     if (r <= l || b <= t) return true;  // nothing to write
-    ResolveHeldBackErase();             // it may still draw into the bitmap
+    ResolveHeldBackDrawing();           // it may still draw into the bitmap
     if (!MoveBitmapToSharedPixels(*bm)) return false;
     return win::BackWindowByBitmap(dst.hwnd, src.bitmap, bm->shared,
                                    RECT{LONG(l), LONG(t), LONG(r), LONG(b)});
@@ -137,9 +137,11 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     }
     const int dx = ToView(x, d.left), dy = ToView(y, d.top);
     const int sx = ToView(xSrc, s.left), sy = ToView(ySrc, s.top);
-    if (op == gfx::RasterOp::Erase && HoldOrCompleteErase(hdst, *dst, d, dx, dy, s, sx, sy, cx, cy))
+    if (op == gfx::RasterOp::Erase &&
+        HoldOrCompleteErase(hdst, *dst, d, dx, dy, *src, s, sx, sy, cx, cy))
         return TRUE;
-    if (op == gfx::RasterOp::Copy && BackWindow(*dst, d, x, y, cx, cy, *src, xSrc, ySrc))
+    if (op == gfx::RasterOp::Copy && (BackWindow(*dst, d, x, y, cx, cy, *src, xSrc, ySrc) ||
+                                      HoldCopy(*dst, d, dx, dy, *src, s, sx, sy, cx, cy)))
         return TRUE;
     ResolveHeldWork(*src, Access::Read);
     ResolveHeldWork(*dst, Access::Draw);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -283,6 +284,52 @@ TEST_F(BackedWindowTest, ABitmapChangedBeforeThePresentDoesNotReachTheScreen) {
     ::GdiFlush();
     EXPECT_EQ(Shown(10, 10), 0xC80000u);
     EXPECT_EQ(WindowPixel(10, 10), RGB(200, 0, 0));
+}
+
+// However the bitmap is drawn into after the copy, held back or not, the window keeps what was
+// copied: a fill, a copy from another bitmap, a picture drawn through its mask.
+TEST_F(BackedWindowTest, NoDrawingIntoTheBitmapAfterTheCopyReachesTheWindow) {
+    HDC other = ::CreateCompatibleDC(nullptr);
+    HBITMAP blue = ::CreateCompatibleBitmap(nullptr, kWidth, kHeight);
+    HGDIOBJ otherOld = ::SelectObject(other, blue);
+    HBRUSH brush = ::CreateSolidBrush(RGB(0, 0, 200));
+    RECT all{0, 0, kWidth, kHeight};
+    ::FillRect(other, &all, brush);
+    ::DeleteObject(brush);
+    static const std::uint8_t kOpaque[16 * 2] = {};  // a 16 x 16 mask, all black
+    HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, kOpaque);
+    HDC maskDc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ maskOld = ::SelectObject(maskDc, mask);
+
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } kWays[] = {
+        {"fill", [&] { FillBitmap(RGB(0, 0, 200)); }},
+        {"copy", [&] { ::BitBlt(mem, 0, 0, kWidth, kHeight, other, 0, 0, SRCCOPY); }},
+        {"transparent picture",
+         [&] {
+             ::BitBlt(mem, 10, 10, 16, 16, maskDc, 0, 0, SRCERASE);
+             ::BitBlt(mem, 10, 10, 16, 16, other, 0, 0, SRCERASE);
+         }},
+    };
+    for (const auto& way : kWays) {
+        FillBitmap(RGB(200, 0, 0));
+        CopyToWindow(0, 0, kWidth, kHeight);
+        ::GdiFlush();
+        way.draw();
+        ::GdiFlush();
+        EXPECT_EQ(WindowPixel(12, 12), RGB(200, 0, 0)) << way.name;
+        ::GdiFlush();
+        EXPECT_EQ(Shown(12, 12), 0xC80000u) << way.name;
+        EXPECT_EQ(::GetPixel(mem, 12, 12), RGB(0, 0, 200)) << way.name;
+    }
+    ::SelectObject(maskDc, maskOld);
+    ::DeleteDC(maskDc);
+    ::DeleteObject(mask);
+    ::SelectObject(other, otherOld);
+    ::DeleteDC(other);
+    ::DeleteObject(blue);
 }
 
 TEST_F(BackedWindowTest, AnExposedPartTheBufferNoLongerHoldsIsPaintedAgain) {
