@@ -35,15 +35,14 @@ CDC* CDC::FromHandle(HDC hDC) { return DcMap().FromHandle<CDC>(hDC); }
 
 BOOL CDC::Attach(HDC hDC) {
     if (m_hDC || !hDC) return FALSE;
-    DcMap().RemoveHandle(hDC);
+    DcMap().Adopt(hDC, this);
     m_hDC = hDC;
-    DcMap().SetPermanent(hDC, this);
     return TRUE;
 }
 
 HDC CDC::Detach() {
     HDC h = m_hDC;
-    if (h && DcMap().LookupPermanent(h) == this) DcMap().RemoveHandle(h);
+    if (h) DcMap().RemoveIfOwner(h, this);
     m_hDC = nullptr;
     return h;
 }

@@ -27,15 +27,14 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
     if (m_hObject || !hObject) return FALSE;
     // A temporary wrapper of the same handle gives way to its owner.
-    GdiObjectMap().RemoveHandle(hObject);
+    GdiObjectMap().Adopt(hObject, this);
     m_hObject = hObject;
-    GdiObjectMap().SetPermanent(hObject, this);
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ h = m_hObject;
-    if (h && GdiObjectMap().LookupPermanent(h) == this) GdiObjectMap().RemoveHandle(h);
+    if (h) GdiObjectMap().RemoveIfOwner(h, this);
     m_hObject = nullptr;
     return h;
 }

@@ -10,8 +10,8 @@
 
 #include <memory>
 #include <typeinfo>
-#include <unordered_map>
-#include <vector>
+
+#include "platform/afx/HandleHashMap.h"
 
 template <typename Handle, typename Object, typename Traits>
 class CHandleMap {
@@ -20,87 +20,94 @@ public:
     CHandleMap(const CHandleMap&) = delete;
     CHandleMap& operator=(const CHandleMap&) = delete;
     ~CHandleMap() {
-        for (auto& entry : m_temporary) Traits::ClearHandle(entry.second.get());
+        m_temporary.ForEach(
+            [](Handle, std::unique_ptr<Object>& o) { Traits::ClearHandle(o.get()); });
     }
 
+    // Contexts and objects made for one blit enter and leave the map many times a frame: the
+    // maps' arrays, once grown, take them without allocating.
     void SetPermanent(Handle h, Object* object) {
-        if (!h) return;
-        auto it = m_permanent.find(h);
-        if (it != m_permanent.end()) {
-            it->second = object;
-            return;
-        }
-        // Contexts and objects made for one blit enter and leave the map many times a frame: a
-        // node kept from an earlier removal spares an allocation each time.
-        if (m_spareNodes.empty()) {
-            m_permanent.emplace(h, object);
-            return;
-        }
-        typename PermanentMap::node_type node = std::move(m_spareNodes.back());
-        m_spareNodes.pop_back();
-        node.key() = h;
-        node.mapped() = object;
-        m_permanent.insert(std::move(node));
+        if (h) m_permanent.Set(h, object);
     }
     // Forgets every wrapper of `h`: its handle was deleted or detached.
     void RemoveHandle(Handle h) {
-        if (auto node = m_permanent.extract(h); node && m_spareNodes.size() < kSpareNodes)
-            m_spareNodes.push_back(std::move(node));
-        if (m_temporary.empty()) return;
-        auto it = m_temporary.find(h);
-        if (it == m_temporary.end()) return;
-        Traits::ClearHandle(it->second.get());
-        m_temporary.erase(it);
+        m_permanent.Take(h);
+        RemoveTemporary(h);
+    }
+    // Enters `owner` as the permanent wrapper of `h` in place of any other wrapper of it:
+    // RemoveHandle and SetPermanent in one.
+    void Adopt(Handle h, Object* owner) {
+        RemoveTemporary(h);
+        SetPermanent(h, owner);
+    }
+    // RemoveHandle when `owner` is the permanent wrapper of `h`; false, and nothing forgotten,
+    // otherwise.
+    bool RemoveIfOwner(Handle h, Object* owner) {
+        if (!m_permanent.RemoveIfEqual(h, owner)) return false;
+        RemoveTemporary(h);
+        return true;
     }
     Object* LookupPermanent(Handle h) const {
-        auto it = m_permanent.find(h);
-        return it == m_permanent.end() ? nullptr : it->second;
+        Object* const* found = m_permanent.Find(h);
+        return found ? *found : nullptr;
     }
 
     // The wrapper of `h` as a T: the permanent one when it is a T, else a temporary T.
     template <typename T>
     T* FromHandle(Handle h) {
         if (!h) return nullptr;
-        if (Object* permanent = LookupPermanent(h)) {
-            // Most lookups find a wrapper of exactly the class asked for, which needs no search
-            // of the class hierarchy.
-            if (typeid(*permanent) == typeid(T)) return static_cast<T*>(permanent);
-            if (T* derived = dynamic_cast<T*>(permanent)) return derived;
-        }
-        auto it = m_temporary.find(h);
-        if (it != m_temporary.end()) {
-            if (T* existing = dynamic_cast<T*>(it->second.get())) return existing;
-            Traits::ClearHandle(it->second.get());
-            m_temporary.erase(it);
-        }
-        if (m_temporary.size() >= kSweepThreshold) SweepDead();
-        auto made = std::make_unique<T>();
-        Traits::SetHandle(made.get(), h);
-        T* result = made.get();
-        m_temporary.emplace(h, std::move(made));
-        return result;
+        // Most lookups find a permanent wrapper of exactly the class asked for.
+        Object* permanent = LookupPermanent(h);
+        if (permanent && typeid(*permanent) == typeid(T)) return static_cast<T*>(permanent);
+        return FromHandleSlowly<T>(h, permanent);
     }
 
     std::size_t TemporaryCount() const { return m_temporary.size(); }
 
 private:
-    using PermanentMap = std::unordered_map<Handle, Object*>;
-
     static constexpr std::size_t kSweepThreshold = 64;
-    static constexpr std::size_t kSpareNodes = 16;
 
-    void SweepDead() {
-        for (auto it = m_temporary.begin(); it != m_temporary.end();) {
-            if (Traits::Alive(it->first)) {
-                ++it;
-            } else {
-                Traits::ClearHandle(it->second.get());
-                it = m_temporary.erase(it);
-            }
+    // The rest of FromHandle, kept apart so that the common case stays short.
+    template <typename T>
+    [[gnu::noinline]] T* FromHandleSlowly(Handle h, Object* permanent) {
+        if (permanent) {
+            if (T* wrapper = AsA<T>(permanent)) return wrapper;
         }
+        if (std::unique_ptr<Object>* existing = m_temporary.Find(h)) {
+            if (T* wrapper = AsA<T>(existing->get())) return wrapper;
+            Traits::ClearHandle(existing->get());
+            m_temporary.Take(h);
+        }
+        if (m_temporary.size() >= kSweepThreshold) SweepDead();
+        auto made = std::make_unique<T>();
+        Traits::SetHandle(made.get(), h);
+        T* result = made.get();
+        m_temporary.Set(h, std::move(made));
+        return result;
     }
 
-    PermanentMap m_permanent;
-    std::unordered_map<Handle, std::unique_ptr<Object>> m_temporary;
-    std::vector<typename PermanentMap::node_type> m_spareNodes;
+    void RemoveTemporary(Handle h) {
+        if (m_temporary.empty()) return;
+        if (std::unique_ptr<Object> temporary = m_temporary.Take(h))
+            Traits::ClearHandle(temporary.get());
+    }
+
+    // `o` as a T, or nullptr. Most lookups find a wrapper of exactly the class asked for, which
+    // needs no search of the class hierarchy.
+    template <typename T>
+    static T* AsA(Object* o) {
+        if (typeid(*o) == typeid(T)) return static_cast<T*>(o);
+        return dynamic_cast<T*>(o);
+    }
+
+    void SweepDead() {
+        m_temporary.RemoveIf([](Handle h, std::unique_ptr<Object>& o) {
+            if (Traits::Alive(h)) return false;
+            Traits::ClearHandle(o.get());
+            return true;
+        });
+    }
+
+    HandleHashMap<Handle, Object*> m_permanent;
+    HandleHashMap<Handle, std::unique_ptr<Object>> m_temporary;
 };

@@ -9,7 +9,6 @@
 #include "gfx/Display.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
-#include "platform/win/gdi/GdiHandleTable.h"
 #include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/text/FontObject.h"
@@ -20,11 +19,6 @@ namespace win::gdi {
 
 namespace {
 
-HandleTable<DeviceContext, HDC>& Contexts() {
-    static HandleTable<DeviceContext, HDC> table;
-    return table;
-}
-
 // Contexts freed earlier, kept for reuse: drawing a transparent picture makes and frees a memory
 // context per blit, many times a frame. Never destroyed, so that contexts deleted at exit can
 // still be handed back.
@@ -34,6 +28,19 @@ std::vector<std::unique_ptr<DeviceContext>>& SpareContexts() {
 }
 constexpr std::size_t kMaxSpareContexts = 8;
 
+// What a new context holds: stock objects, made once and never deleted.
+struct Defaults {
+    HBITMAP bitmap = DefaultBitmap();
+    HPEN pen = GetStockObject(BLACK_PEN);
+    HBRUSH brush = GetStockObject(WHITE_BRUSH);
+    HPALETTE palette = GetStockObject(DEFAULT_PALETTE);
+};
+
+const Defaults& DefaultObjects() {
+    static const Defaults defaults;
+    return defaults;
+}
+
 HDC NewContext(DcKind kind, HWND hwnd) {
     std::unique_ptr<DeviceContext> dc;
     if (SpareContexts().empty()) {
@@ -42,19 +49,26 @@ HDC NewContext(DcKind kind, HWND hwnd) {
         dc = std::move(SpareContexts().back());
         SpareContexts().pop_back();
     }
+    const Defaults& defaults = DefaultObjects();
     dc->kind = kind;
     dc->hwnd = hwnd;
-    dc->bitmap = kind == DcKind::Memory ? DefaultBitmap() : nullptr;
-    dc->pen = GetStockObject(BLACK_PEN);
-    dc->brush = GetStockObject(WHITE_BRUSH);
-    dc->palette = GetStockObject(DEFAULT_PALETTE);
-    for (HGDIOBJ h : {dc->bitmap, dc->pen, dc->brush, dc->palette}) Hold(h);
-    return Contexts().Add(std::move(dc));
+    dc->bitmap = kind == DcKind::Memory ? defaults.bitmap : nullptr;
+    dc->pen = defaults.pen;
+    dc->brush = defaults.brush;
+    dc->palette = defaults.palette;
+    // The defaults are stock objects, which selections do not count.
+    return ContextTable().Add(std::move(dc));
 }
 
 void FreeContext(HDC hdc, DeviceContext& dc) {
-    for (HGDIOBJ h : {dc.bitmap, dc.pen, dc.brush, dc.palette, dc.font}) Release(h);
-    std::unique_ptr<DeviceContext> freed = Contexts().Take(hdc);
+    // Most contexts end with their defaults selected again, which need no release.
+    const Defaults& defaults = DefaultObjects();
+    if (dc.bitmap != defaults.bitmap) Release(dc.bitmap);
+    if (dc.pen != defaults.pen) Release(dc.pen);
+    if (dc.brush != defaults.brush) Release(dc.brush);
+    if (dc.palette != defaults.palette) Release(dc.palette);
+    if (dc.font) Release(dc.font);
+    std::unique_ptr<DeviceContext> freed = ContextTable().Take(hdc);
     if (freed && SpareContexts().size() < kMaxSpareContexts) {
         // Back to a new context's state; a window capture goes with it.
         *freed = DeviceContext{};
@@ -73,28 +87,29 @@ gfx::Surface SubView(gfx::Surface& surface, const gfx::IntRect& rect) {
                                    surface.format());
 }
 
-// The window's pixels as the display holds them: Rgb32, or Indexed8 through the system palette.
+// The window's pixels as the display holds them: Rgb32, or Indexed8 through the system palette;
+// empty when they cannot be read.
 void TakeCapture(DeviceContext& dc) {
     dc.captured = true;
+    dc.capture = std::make_unique<gfx::Surface>();
     gfx::Surface rgb;
     if (!CaptureWindowPixels(IsDesktop(dc.hwnd) ? GetDesktopWindow() : dc.hwnd, &rgb) ||
         rgb.empty())
         return;
+    gfx::Surface& capture = *dc.capture;
     if (gfx::Display::Format() == gfx::PixelFormat::Rgb32) {
-        dc.capture = std::move(rgb);
+        capture = std::move(rgb);
         return;
     }
-    dc.capture = gfx::Surface(rgb.width(), rgb.height(), gfx::PixelFormat::Indexed8);
+    capture = gfx::Surface(rgb.width(), rgb.height(), gfx::PixelFormat::Indexed8);
     const auto& system = gfx::Display::System().entries();
     gfx::ColorMatcher matcher(system.data(), int(system.size()));
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x)
-            dc.capture.Row8(y)[x] = std::uint8_t(matcher.Nearest(rgb.Row32(y)[x]));
+            capture.Row8(y)[x] = std::uint8_t(matcher.Nearest(rgb.Row32(y)[x]));
 }
 
 }  // namespace
-
-DeviceContext* FindDC(HDC handle) { return handle ? Contexts().Find(handle) : nullptr; }
 
 gfx::PixelFormat FormatOf(const DeviceContext& dc) {
     if (dc.kind == DcKind::Memory) {
@@ -121,48 +136,71 @@ void LetGoOfBacking(const DeviceContext& dc, Access access) {
     }
 }
 
-bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
+namespace {
+
+// Where a context's pixels are for one access, before any view of them is made: `bounds`
+// (context coordinates) is the part the access may touch, with the context's (0, 0) at `origin`
+// of `surface`, which has `scale` pixels per pixel of the context. `ignored`: drawing that goes
+// nowhere (the desktop, another program's window).
+struct Placement {
     gfx::Surface* surface = nullptr;
     int originX = 0, originY = 0;
     gfx::IntRect bounds;
     bool writable = false;
     int scale = 1;
+    bool ignored = false;
+};
+
+bool Place(DeviceContext& dc, Access access, Placement* p) {
     WindowDrawTarget window;
     if (dc.kind == DcKind::Memory) {
         GdiObject* bm = FindHeldObject(dc.bitmap);
         if (!bm) return false;
-        surface = &bm->bitmap;
-        bounds = gfx::BoundsOf(*surface);
-        writable = true;
+        p->surface = &bm->bitmap;
+        p->bounds = gfx::BoundsOf(*p->surface);
+        p->writable = true;
     } else if (!IsDesktop(dc.hwnd) && GetWindowDrawTarget(dc.hwnd, &window) && window.surface &&
                !window.surface->empty()) {
-        surface = window.surface;
-        originX = window.originX;
-        originY = window.originY;
-        scale = std::max(1, window.scale);
+        p->surface = window.surface;
+        p->originX = window.originX;
+        p->originY = window.originY;
+        const int scale = p->scale = std::max(1, window.scale);
         const gfx::IntRect visible{window.visible.left, window.visible.top, window.visible.right,
                                    window.visible.bottom};
-        const gfx::IntRect all{0, 0, surface->width() / scale, surface->height() / scale};
-        bounds = visible.intersected(all.translated(-originX, -originY));
-        writable = true;
+        const gfx::IntRect all{0, 0, p->surface->width() / scale, p->surface->height() / scale};
+        p->bounds = visible.intersected(all.translated(-p->originX, -p->originY));
+        p->writable = true;
     } else if (access == Access::Draw) {
-        // Drawing on the desktop or on another program's window is ignored.
-        *out = DrawTarget{};
+        p->ignored = true;
         return true;
     } else {
         if (!dc.captured) TakeCapture(dc);
-        surface = &dc.capture;
-        bounds = gfx::BoundsOf(*surface);
+        p->surface = dc.capture.get();
+        p->bounds = gfx::BoundsOf(*p->surface);
     }
-    if (access != Access::Read && dc.hasClip) bounds = bounds.intersected(dc.clip);
-    const gfx::IntRect inSurface = bounds.translated(originX, originY);
+    if (access != Access::Read && dc.hasClip) p->bounds = p->bounds.intersected(dc.clip);
+    return true;
+}
+
+}  // namespace
+
+bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
+    Placement p;
+    if (!Place(dc, access, &p)) return false;
+    if (p.ignored) {
+        // Drawing on the desktop or on another program's window is ignored.
+        *out = DrawTarget{};
+        return true;
+    }
+    const gfx::IntRect inSurface = p.bounds.translated(p.originX, p.originY);
+    const int scale = p.scale;
     out->view = SubView(
-        *surface, scale == 1 ? inSurface
-                             : gfx::IntRect{inSurface.left * scale, inSurface.top * scale,
-                                            inSurface.right * scale, inSurface.bottom * scale});
-    out->left = bounds.empty() ? 0 : bounds.left;
-    out->top = bounds.empty() ? 0 : bounds.top;
-    out->writable = writable;
+        *p.surface, scale == 1 ? inSurface
+                               : gfx::IntRect{inSurface.left * scale, inSurface.top * scale,
+                                              inSurface.right * scale, inSurface.bottom * scale});
+    out->left = p.bounds.empty() ? 0 : p.bounds.left;
+    out->top = p.bounds.empty() ? 0 : p.bounds.top;
+    out->writable = p.writable;
     out->scale = scale;
     return true;
 }
@@ -214,12 +252,12 @@ void ReleasePaintDC(HWND hwnd, HDC hdc) { ReleaseDC(hwnd, hdc); }
 
 namespace {
 
-// Replaces the handle in `slot` by `object`, keeping the selection counts right; returns the
-// handle it replaced.
-HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ object) {
+// Replaces the handle in `slot` by `object` (whose object is `o`), keeping the selection counts
+// right; returns the handle it replaced.
+HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ object, GdiObject& o) {
     const HGDIOBJ previous = slot;
     if (previous == object) return previous;
-    Hold(object);
+    Hold(o);
     slot = object;
     Release(previous);
     return previous;
@@ -236,11 +274,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
             // A bitmap belongs to one memory context at a time.
             if (dc->kind != DcKind::Memory) return nullptr;
             if (object != dc->bitmap && !o->stock && o->selections > 0) return nullptr;
-            return Swap(dc->bitmap, object);
+            return Swap(dc->bitmap, object, *o);
         case ObjectKind::Pen:
-            return Swap(dc->pen, object);
+            return Swap(dc->pen, object, *o);
         case ObjectKind::Brush:
-            return Swap(dc->brush, object);
+            return Swap(dc->brush, object, *o);
         case ObjectKind::Font:
             // A context starts with the default font, made on first need so that contexts
             // which never draw text never load a font.
@@ -248,7 +286,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
                 dc->font = win::text::DefaultFont();
                 Hold(dc->font);
             }
-            return Swap(dc->font, object);
+            return Swap(dc->font, object, *o);
         case ObjectKind::Region:
             return reinterpret_cast<HGDIOBJ>(
                 static_cast<std::uintptr_t>(SelectClipRgn(hdc, object)));
@@ -286,15 +324,15 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
 
 int GetClipBox(HDC hdc, RECT* rect) {
     DeviceContext* dc = FindDC(hdc);
-    DrawTarget target;
-    // The clip box reads no pixels: nothing held back needs resolving for it.
-    if (!dc || !rect || !LocateTarget(*dc, Access::ReadClipped, &target)) return ERROR_REGION;
-    if (target.view.empty()) {
+    Placement p;
+    // The clip box reads no pixels: nothing held back needs resolving for it, and no view of the
+    // pixels is made.
+    if (!dc || !rect || !Place(*dc, Access::ReadClipped, &p)) return ERROR_REGION;
+    if (p.bounds.empty()) {
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;
     }
-    const gfx::IntRect box = ContextBounds(target);
-    *rect = RECT{box.left, box.top, box.right, box.bottom};
+    *rect = RECT{p.bounds.left, p.bounds.top, p.bounds.right, p.bounds.bottom};
     return SIMPLEREGION;
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/Surface.h"
 #include "platform/backend/Backend.h"
 #include "platform/win/WinTypes.h"
+#include "platform/win/gdi/GdiHandleTable.h"
 
 namespace win::gdi {
 
@@ -62,9 +63,9 @@ struct DeviceContext {
     COLORREF bkColor = 0xFFFFFF;
     int bkMode = 2;  // OPAQUE
     // Window contexts that cannot draw read this copy of what the window shows, taken on the
-    // first read.
+    // first read. Kept apart, so that resetting a context for reuse costs nothing for it.
     bool captured = false;
-    gfx::Surface capture;
+    std::unique_ptr<gfx::Surface> capture;
 };
 
 // The pixels one operation may touch: `view` covers exactly the allowed part of the context
@@ -93,10 +94,46 @@ inline gfx::IntRect ContextBounds(const DrawTarget& t) {
     return {t.left, t.top, t.left + t.view.width() / t.scale, t.top + t.view.height() / t.scale};
 }
 
+// The tables behind the handles, made on first use. Inline, with the lookups below: every call
+// of the interface looks up one or more handles.
+inline HandleTable<GdiObject, HGDIOBJ>& ObjectTable() {
+    static HandleTable<GdiObject, HGDIOBJ> table;
+    return table;
+}
+inline HandleTable<DeviceContext, HDC>& ContextTable() {
+    static HandleTable<DeviceContext, HDC> table;
+    return table;
+}
+
+// What a device context holds stays reachable through it after DeleteObject, until it is
+// selected out: Hold and Release count its selections, and the last Release of a deleted object
+// frees it. FindHeldObject also finds such deleted but selected objects.
+inline GdiObject* FindHeldObject(HGDIOBJ handle) {
+    return handle ? ObjectTable().Find(handle) : nullptr;
+}
+void FreeDeletedObject(HGDIOBJ handle);  // Release's part once nothing holds a deleted object
+inline void Hold(GdiObject& o) {
+    if (!o.stock) ++o.selections;
+}
+inline void Hold(HGDIOBJ handle) {
+    if (GdiObject* o = FindHeldObject(handle)) Hold(*o);
+}
+inline void Release(HGDIOBJ handle) {
+    GdiObject* o = FindHeldObject(handle);
+    if (!o || o->stock) return;
+    if (--o->selections <= 0 && o->deletePending) FreeDeletedObject(handle);
+}
+
 // Lookups answer nullptr for unknown or deleted handles and for objects of another kind.
-GdiObject* FindObject(HGDIOBJ handle);
-GdiObject* FindObject(HGDIOBJ handle, ObjectKind kind);
-DeviceContext* FindDC(HDC handle);
+inline GdiObject* FindObject(HGDIOBJ handle) {
+    GdiObject* o = FindHeldObject(handle);
+    return o && !o->deletePending ? o : nullptr;
+}
+inline GdiObject* FindObject(HGDIOBJ handle, ObjectKind kind) {
+    GdiObject* o = FindObject(handle);
+    return o && o->kind == kind ? o : nullptr;
+}
+inline DeviceContext* FindDC(HDC handle) { return handle ? ContextTable().Find(handle) : nullptr; }
 
 // Adds an object to the table (the text module's fonts); the table owns it from here on.
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object);
@@ -105,13 +142,6 @@ std::unique_ptr<GdiObject> NewRegionObject();
 // Moves a true-colour bitmap's pixels into memory the display presents from directly, once: the
 // first time it is copied whole to a window (WindowBacking.h). False when it cannot be.
 bool MoveBitmapToSharedPixels(GdiObject& bm);
-
-// What a device context holds stays reachable through it after DeleteObject, until it is
-// selected out: Hold and Release count its selections, and the last Release of a deleted object
-// frees it. FindHeldObject also finds such deleted but selected objects.
-void Hold(HGDIOBJ handle);
-void Release(HGDIOBJ handle);
-GdiObject* FindHeldObject(HGDIOBJ handle);
 
 // The 1x1 monochrome bitmap every new memory context holds.
 HBITMAP DefaultBitmap();

@@ -4,7 +4,6 @@
 
 #include "gfx/SystemPalette.h"
 #include "platform/win/WinGdi.h"
-#include "platform/win/gdi/GdiHandleTable.h"
 #include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/window/WindowBacking.h"
@@ -12,11 +11,6 @@
 namespace win::gdi {
 
 namespace {
-
-HandleTable<GdiObject, HGDIOBJ>& Objects() {
-    static HandleTable<GdiObject, HGDIOBJ> table;
-    return table;
-}
 
 // Regions freed earlier, kept for reuse: every sprite drawn makes and deletes a clip region, many
 // times a frame. Never destroyed, so that regions deleted at exit can still be handed back.
@@ -26,11 +20,27 @@ std::vector<std::unique_ptr<GdiObject>>& SpareRegions() {
 }
 constexpr std::size_t kMaxSpareRegions = 8;
 
+// Back to a new object's state. A region holds no pixels, palette or font, so resetting its own
+// fields does it, without moving empty ones.
+void ResetRegion(GdiObject& o) {
+    if (!o.bitmap.empty() || o.shared || o.palette || o.font) {
+        o = GdiObject{};
+        return;
+    }
+    o.kind = ObjectKind::Bitmap;
+    o.stock = false;
+    o.selections = 0;
+    o.deletePending = false;
+    o.pen = PenData{};
+    o.brush = BrushData{};
+    o.region = gfx::IntRect{};
+}
+
 // Frees an object, keeping a region for reuse.
 void RemoveObject(HGDIOBJ handle) {
-    std::unique_ptr<GdiObject> o = Objects().Take(handle);
+    std::unique_ptr<GdiObject> o = ObjectTable().Take(handle);
     if (o && o->kind == ObjectKind::Region && SpareRegions().size() < kMaxSpareRegions) {
-        *o = GdiObject{};
+        ResetRegion(*o);
         SpareRegions().push_back(std::move(o));
     }
 }
@@ -95,20 +105,8 @@ std::unique_ptr<GdiObject> CreateStock(int index) {
 
 }  // namespace
 
-GdiObject* FindHeldObject(HGDIOBJ handle) { return handle ? Objects().Find(handle) : nullptr; }
-
-GdiObject* FindObject(HGDIOBJ handle) {
-    GdiObject* o = FindHeldObject(handle);
-    return o && !o->deletePending ? o : nullptr;
-}
-
-GdiObject* FindObject(HGDIOBJ handle, ObjectKind kind) {
-    GdiObject* o = FindObject(handle);
-    return o && o->kind == kind ? o : nullptr;
-}
-
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object) {
-    return object ? Objects().Add(std::move(object)) : nullptr;
+    return object ? ObjectTable().Add(std::move(object)) : nullptr;
 }
 
 std::unique_ptr<GdiObject> NewRegionObject() {
@@ -119,18 +117,10 @@ std::unique_ptr<GdiObject> NewRegionObject() {
     return o;
 }
 
-void Hold(HGDIOBJ handle) {
-    if (GdiObject* o = FindHeldObject(handle); o && !o->stock) ++o->selections;
-}
-
-void Release(HGDIOBJ handle) {
-    GdiObject* o = FindHeldObject(handle);
-    if (!o || o->stock) return;
-    if (--o->selections <= 0 && o->deletePending) {
-        ResolveHeldBackDrawing();  // it may draw from or into this object's pixels
-        win::ReleaseBitmapBacking(handle);
-        RemoveObject(handle);
-    }
+void FreeDeletedObject(HGDIOBJ handle) {
+    ResolveHeldBackDrawing();  // it may draw from or into this object's pixels
+    win::ReleaseBitmapBacking(handle);
+    RemoveObject(handle);
 }
 
 HBITMAP DefaultBitmap() {

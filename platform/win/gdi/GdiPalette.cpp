@@ -74,10 +74,11 @@ HPALETTE CreatePalette(const LOGPALETTE* logPalette) {
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE hpal, BOOL) {
     DeviceContext* dc = FindDC(hdc);
-    if (!dc || !FindObject(hpal, ObjectKind::Palette)) return nullptr;
+    GdiObject* pal = FindObject(hpal, ObjectKind::Palette);
+    if (!dc || !pal) return nullptr;
     const HPALETTE previous = dc->palette;
     if (previous == hpal) return previous;
-    Hold(hpal);
+    Hold(*pal);
     dc->palette = hpal;
     Release(previous);
     return previous;

@@ -26,11 +26,26 @@ int TileOf(int v, int tile) { return v >= 0 ? v / tile : -((-v + tile - 1) / til
 
 void DirtyRegion::Add(const RECT& r) {
     if (r.left >= r.right || r.top >= r.bottom) return;
+    // Most rectangles overlap no kept one: find the first that does with a plain scan. The kept
+    // rectangles before it neither cover the new one nor cut it, so carving starts there.
+    std::size_t first = 0;
+    while (first < m_rects.size() && !Overlap(r, m_rects[first])) ++first;
+    if (first == m_rects.size()) {
+        m_rects.push_back(r);
+        LimitSize();
+        return;
+    }
+    // Inside a kept rectangle (and not equal to it, which would take its place): nothing new.
+    if (Contains(m_rects[first], r) && !Contains(r, m_rects[first])) return;
     m_pieces.clear();
     m_pieces.push_back(r);
     // Each kept rectangle carves its overlap out of the pieces still to add.
-    for (std::size_t k = 0; k < m_rects.size() && !m_pieces.empty();) {
+    for (std::size_t k = first; k < m_rects.size() && !m_pieces.empty();) {
         const RECT d = m_rects[k];
+        if (!Overlap(r, d)) {
+            ++k;  // nor does it overlap any piece of r
+            continue;
+        }
         if (Contains(r, d)) {
             // Covered by the new rectangle: drop it, the new one takes its pixels.
             m_rects[k] = m_rects.back();
@@ -58,6 +73,10 @@ void DirtyRegion::Add(const RECT& r) {
         ++k;
     }
     m_rects.insert(m_rects.end(), m_pieces.begin(), m_pieces.end());
+    LimitSize();
+}
+
+void DirtyRegion::LimitSize() {
     if (m_rects.size() > m_limit) {
         Coarsen();
         // A coarse set may itself hold more than kMaxRects runs: coarsen again only once it

@@ -28,6 +28,8 @@ public:
     std::vector<RECT>::const_iterator end() const { return m_rects.end(); }
 
 private:
+    // Coarsens the set once it has grown past its bound.
+    void LimitSize();
     void Coarsen();
 
     std::vector<RECT> m_rects;

@@ -67,7 +67,10 @@ HWND FindIn(Window* w) {
 HWND FindWindowNeedingPaint(HWND within) {
     WindowTable& table = WindowTable::Get();
     if (within) return FindIn(table.Find(within));
-    for (HWND h : table.TopLevels()) {
+    // Kept between calls: the message loop asks before every wait.
+    static std::vector<HWND> tops;
+    table.CollectTopLevels(&tops);
+    for (HWND h : tops) {
         if (HWND found = FindIn(table.Find(h))) return found;
     }
     return nullptr;
@@ -100,7 +103,9 @@ void PresentPending() {
     static std::vector<backend::BRect> rects;
     static std::vector<backend::BRect> sharedRects;
     static std::vector<std::pair<HWND, RECT>> repaint;
-    for (HWND h : table.TopLevels()) {
+    static std::vector<HWND> tops;
+    table.CollectTopLevels(&tops);
+    for (HWND h : tops) {
         Window* w = table.Find(h);
         if (!w || !w->native || w->native->dirty.empty()) continue;
         NativeSurface& ns = *w->native;

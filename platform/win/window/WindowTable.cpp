@@ -50,8 +50,11 @@ const WindowClass* WindowTable::FindClass(const char* name) const {
 }
 
 Window* WindowTable::Find(HWND hwnd) {
+    if (hwnd && hwnd == m_lastFound.handle) return m_lastFound.window;
     auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
-    return it == m_windows.end() ? nullptr : it->second.get();
+    if (it == m_windows.end()) return nullptr;
+    m_lastFound = {hwnd, it->second.get()};
+    return it->second.get();
 }
 
 Window* WindowTable::Create() {
@@ -83,20 +86,26 @@ Window* WindowTable::AdoptForeign(HWND hwnd) {
 }
 
 void WindowTable::Remove(HWND hwnd) {
+    if (hwnd == m_lastFound.handle) m_lastFound = {};
     m_windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
     m_order.erase(std::remove(m_order.begin(), m_order.end(), hwnd), m_order.end());
 }
 
 std::vector<HWND> WindowTable::TopLevels() const {
     std::vector<HWND> out;
+    CollectTopLevels(&out);
+    return out;
+}
+
+void WindowTable::CollectTopLevels(std::vector<HWND>* out) const {
+    out->clear();
     for (HWND h : m_order) {
         auto it = m_windows.find(reinterpret_cast<std::uintptr_t>(h));
         if (it == m_windows.end()) continue;
         const Window& w = *it->second;
         if (w.foreign || w.handle == m_desktop) continue;
-        if (!w.parent || w.native) out.push_back(h);
+        if (!w.parent || w.native) out->push_back(h);
     }
-    return out;
 }
 
 Window* WindowTable::NativeAncestor(Window* w, int* originX, int* originY) {

@@ -76,6 +76,8 @@ public:
     Window* AdoptForeign(HWND hwnd);  // a foreign native window, looked up in the backend
     void Remove(HWND hwnd);
     std::vector<HWND> TopLevels() const;  // creation order
+    // The same into `out`, whose memory a caller that asks every frame keeps.
+    void CollectTopLevels(std::vector<HWND>* out) const;
     HWND Desktop() const { return m_desktop; }
 
     // The native window whose pixels `w` draws into, and w's client origin within it.
@@ -91,6 +93,12 @@ private:
     WindowTable();
     std::map<std::string, std::unique_ptr<WindowClass>> m_classes;  // key: lower-cased name
     std::map<std::uintptr_t, std::unique_ptr<Window>> m_windows;
+    // The window Find found last: drawing asks for the same window many times a frame.
+    struct LastFound {
+        HWND handle = nullptr;
+        Window* window = nullptr;
+    };
+    LastFound m_lastFound;
     std::vector<HWND> m_order;  // creation order of all own windows
     std::uintptr_t m_nextSerial = 2;
     HWND m_desktop = nullptr;

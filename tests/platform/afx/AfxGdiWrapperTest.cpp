@@ -75,6 +75,28 @@ TEST_F(AfxGdi, SelectionsReturnTheOwnerOrATemporaryWrapperThatDeletesNothing) {
     EXPECT_TRUE(Alive(::GetStockObject(BLACK_PEN)));
 }
 
+TEST_F(AfxGdi, AnAttachingWrapperTakesOverAndOnlyTheOwnerDetachingForgetsIt) {
+    HRGN raw = ::CreateRectRgn(0, 0, 4, 4);
+    ASSERT_NE(CRgn::FromHandle(raw), nullptr);  // a temporary wrapper
+    const std::size_t temporaries = afx_internal::GdiObjectMap().TemporaryCount();
+    CRgn first;
+    ASSERT_TRUE(first.Attach(raw));
+    EXPECT_EQ(afx_internal::GdiObjectMap().TemporaryCount(), temporaries - 1);  // it gave way
+    EXPECT_EQ(CRgn::FromHandle(raw), &first);
+    CRgn second;
+    ASSERT_TRUE(second.Attach(raw));
+    EXPECT_EQ(CRgn::FromHandle(raw), &second);
+    // `first` still holds the handle but no longer owns it: detaching leaves the owner entered.
+    EXPECT_EQ(first.Detach(), raw);
+    EXPECT_EQ(CRgn::FromHandle(raw), &second);
+    EXPECT_EQ(afx_internal::GdiObjectMap().TemporaryCount(), temporaries - 1);
+    EXPECT_EQ(second.Detach(), raw);
+    CRgn* temporary = CRgn::FromHandle(raw);  // no owner now: a temporary again
+    EXPECT_NE(temporary, &second);
+    EXPECT_EQ(afx_internal::GdiObjectMap().TemporaryCount(), temporaries);
+    EXPECT_TRUE(::DeleteObject(raw));
+}
+
 TEST_F(AfxGdi, TemporaryWrappersOfDeadHandlesDoNotAccumulate) {
     for (int i = 0; i < 2000; ++i) {
         HRGN raw = ::CreateRectRgn(0, 0, i, i);
