@@ -49,18 +49,6 @@ Surface Surface::Wrap(std::uint32_t* pixels, int width, int height, int strideBy
                      PixelFormat::Rgb32);
 }
 
-Surface Surface::WrapBytes(std::uint8_t* pixels, int width, int height, int strideBytes,
-                           PixelFormat format) {
-    Surface s;
-    s.m_format = format;
-    if (pixels == nullptr || width <= 0 || height <= 0) return s;
-    s.m_data = pixels;
-    s.m_width = width;
-    s.m_height = height;
-    s.m_stride = strideBytes;
-    return s;
-}
-
 Surface::Surface(const Surface& other)
     : m_owned(other.m_owned),
       m_data(other.owned() ? m_owned.data() : other.m_data),
@@ -73,30 +61,6 @@ Surface& Surface::operator=(const Surface& other) {
     if (this != &other) {
         Surface copy(other);
         *this = std::move(copy);
-    }
-    return *this;
-}
-
-Surface::Surface(Surface&& other) noexcept
-    : m_owned(std::move(other.m_owned)),
-      m_data(std::exchange(other.m_data, nullptr)),
-      m_width(std::exchange(other.m_width, 0)),
-      m_height(std::exchange(other.m_height, 0)),
-      m_stride(std::exchange(other.m_stride, 0)),
-      m_format(other.m_format) {
-    other.m_owned.clear();
-}
-
-Surface& Surface::operator=(Surface&& other) noexcept {
-    if (this != &other) {
-        // A moved vector keeps its buffer, so m_data stays valid for owned pixels.
-        m_owned = std::move(other.m_owned);
-        other.m_owned.clear();
-        m_data = std::exchange(other.m_data, nullptr);
-        m_width = std::exchange(other.m_width, 0);
-        m_height = std::exchange(other.m_height, 0);
-        m_stride = std::exchange(other.m_stride, 0);
-        m_format = other.m_format;
     }
     return *this;
 }

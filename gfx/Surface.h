@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -60,6 +61,43 @@ private:
     int m_stride = 0;
     PixelFormat m_format = PixelFormat::Rgb32;
 };
+
+// Inline: views are made and moved for every blit.
+inline Surface Surface::WrapBytes(std::uint8_t* pixels, int width, int height, int strideBytes,
+                                  PixelFormat format) {
+    Surface s;
+    s.m_format = format;
+    if (pixels == nullptr || width <= 0 || height <= 0) return s;
+    s.m_data = pixels;
+    s.m_width = width;
+    s.m_height = height;
+    s.m_stride = strideBytes;
+    return s;
+}
+
+inline Surface::Surface(Surface&& other) noexcept
+    : m_owned(std::move(other.m_owned)),
+      m_data(std::exchange(other.m_data, nullptr)),
+      m_width(std::exchange(other.m_width, 0)),
+      m_height(std::exchange(other.m_height, 0)),
+      m_stride(std::exchange(other.m_stride, 0)),
+      m_format(other.m_format) {
+    other.m_owned.clear();
+}
+
+inline Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this != &other) {
+        // A moved vector keeps its buffer, so m_data stays valid for owned pixels.
+        m_owned = std::move(other.m_owned);
+        other.m_owned.clear();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_width = std::exchange(other.m_width, 0);
+        m_height = std::exchange(other.m_height, 0);
+        m_stride = std::exchange(other.m_stride, 0);
+        m_format = other.m_format;
+    }
+    return *this;
+}
 
 // Whether the memory the rows of `a` span and that of `b` overlap (false when either is empty).
 bool SharesMemory(const Surface& a, const Surface& b);

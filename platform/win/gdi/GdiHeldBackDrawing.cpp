@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "gfx/Blit.h"
 #include "gfx/MaskedErasePair.h"
@@ -96,8 +97,8 @@ void ResolveErase() {
 
 // The held mask erase completed by the picture erase from `image` at (ix, iy): one pass, over
 // the held copy where it lies inside the copy's rectangle.
-void CompletePair(const HeldErase& e, const gfx::Surface& image, int ix, int iy) {
-    gfx::Surface dst = e.dst;
+void CompletePair(HeldErase& e, const gfx::Surface& image, int ix, int iy) {
+    gfx::Surface& dst = e.dst;
     const gfx::IntRect clip = gfx::BoundsOf(dst);
     HeldCopy& c = Copy();
     const std::optional<gfx::IntRect> pass = gfx::MaskedErasePairOnePassRect(
@@ -161,7 +162,7 @@ bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, DrawTarget& d, int 
     LetGoOfBacking(dst, Access::Draw);
     e.held = true;
     e.hdst = hdst;
-    e.dst = d.view;
+    e.dst = std::move(d.view);  // BitBlt is done with it
     e.mask = s.view;
     e.dx = dx;
     e.dy = dy;
@@ -192,7 +193,7 @@ bool HoldCopy(const DeviceContext& dst, DrawTarget& d, int dx, int dy, const Dev
     if (r <= l || b <= t) return true;  // nothing to write
     HeldCopy& c = Copy();
     c.held = true;
-    c.dst = d.view;
+    c.dst = std::move(d.view);  // BitBlt is done with it
     c.src = s.view;
     c.rect = {int(l), int(t), int(r), int(b)};
     c.ox = int(-shiftX);
