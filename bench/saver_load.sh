@@ -25,16 +25,18 @@
 #   -r N       rounds (ROUNDS, default 3);  -t S  steady window in s (WINDOW, 20)
 #   -w S       warm-up in s (WARMUP, 3);    -s WxH  screen size (SIZE, 1920x1080)
 #   -n N       craft for headline and rss (COUNT, 40); STARS (1000); SWEEP_COUNTS ("1 5 40 200
-#              1000"); EXIT_TRIES (5); DISPLAY_NUM (the X display to start, default 97)
-#   Cores (taskset): XVFB_CPU (12), SAVER_CPU (13), FLOOR_CPU (14), HELPER_CPU (11, for the frame
-#   counters and the sampling); the saver runs on screen 0 and the floor on screen 1 of one Xvfb,
-#   each full screen, so that neither covers the other.
+#              1000"); EXIT_TRIES (5)
+#   Cores (taskset): SAVER_CPU, FLOOR_CPU, XVFB_CPU, HELPER_CPU (the frame counters and xdotool);
+#   by default the four least busy cores over one second at the start. The saver runs on screen
+#   0 and the floor on screen 1 of one Xvfb (on a free display number), each full screen, so that
+#   neither covers the other.
 #
-# Each run prints one line of key=value figures (memory in MB of 1000 kB: rss_mb is VmRSS,
-# smaps_rss_mb the exact sum of smaps_rollup, which VmRSS may trail, hwm_mb is VmHWM); the load of the machine (load average at start
-# and end) and how busy the pinned cores were in the window (all processes, from /proc/stat) go
-# with it, so that a core shared with someone else's build shows. The frame counter costs the X
-# server a little (one damage report and one clear a frame).
+# Each run prints one line of key=value figures: memory in MB of 1000 kB (rss_mb is VmRSS,
+# smaps_rss_mb the exact sum of smaps_rollup, which VmRSS may trail, hwm_mb is VmHWM), the load
+# average at the start and end of the window, and how busy the pinned cores were in it
+# (cores_busy%=Xvfb/saver/floor, all processes, from /proc/stat), so that a core shared with
+# someone else's build shows. The frame counter costs the X server a little (one damage report
+# and one clear a frame).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,11 +50,25 @@ COUNT=${COUNT:-40}
 STARS=${STARS:-1000}
 SWEEP_COUNTS=${SWEEP_COUNTS:-"1 5 40 200 1000"}
 EXIT_TRIES=${EXIT_TRIES:-5}
-DISPLAY_NUM=${DISPLAY_NUM:-97}
-XVFB_CPU=${XVFB_CPU:-12}
-SAVER_CPU=${SAVER_CPU:-13}
-FLOOR_CPU=${FLOOR_CPU:-14}
-HELPER_CPU=${HELPER_CPU:-11}
+DISPLAY_NUM=
+# The four least busy cores over one second, most idle first (the defaults of the cores below).
+idle_cores() {
+  local a b
+  a=$(grep -E '^cpu[0-9]' /proc/stat)
+  sleep 1
+  b=$(grep -E '^cpu[0-9]' /proc/stat)
+  paste <(echo "$a") <(echo "$b") | awk '{ n = NF / 2; busy = 0; all = 0
+      for (i = 2; i <= n; i++) { d = $(i + n) - $i; all += d; if (i != 5 && i != 6) busy += d }
+      print (all > 0 ? busy / all : 0), substr($1, 4) }' | sort -n -s | head -4 | awk '{ print $2 }'
+}
+if [ -z "${XVFB_CPU:-}" ] || [ -z "${SAVER_CPU:-}" ] || [ -z "${FLOOR_CPU:-}" ] ||
+  [ -z "${HELPER_CPU:-}" ]; then
+  mapfile -t idle < <(idle_cores)
+fi
+SAVER_CPU=${SAVER_CPU:-${idle[0]}}
+FLOOR_CPU=${FLOOR_CPU:-${idle[1]}}
+XVFB_CPU=${XVFB_CPU:-${idle[2]}}
+HELPER_CPU=${HELPER_CPU:-${idle[3]}}
 
 while getopts "b:o:r:t:w:s:n:h" option; do
   case $option in
@@ -103,13 +119,14 @@ load() { cut -d' ' -f1 /proc/loadavg; }
 
 start_xvfb() {  # WxH: two screens of that size
   stop_xvfb
-  rm -f "/tmp/.X$DISPLAY_NUM-lock"
-  taskset -c "$XVFB_CPU" Xvfb ":$DISPLAY_NUM" -screen 0 "${1}x24" -screen 1 "${1}x24" \
-    -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  rm -f "$work/display"
+  taskset -c "$XVFB_CPU" Xvfb -displayfd 3 -screen 0 "${1}x24" -screen 1 "${1}x24" \
+    -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local i
-  for i in $(seq 100); do
-    DISPLAY=":$DISPLAY_NUM" xdpyinfo >/dev/null 2>&1 && return 0
+  for i in $(seq 200); do
+    DISPLAY_NUM=$(tr -dc 0-9 <"$work/display" 2>/dev/null || true)
+    [ -n "$DISPLAY_NUM" ] && DISPLAY=":$DISPLAY_NUM" xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.05
   done
   echo "saver_load: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1
