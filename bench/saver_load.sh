@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures the running saver under Xvfb: CPU of the saver and of the X server (% of one core,
 # utime+stime from /proc/PID/stat over a steady window after a warm-up), presented frames per
-# second (damage reports on the screen's root window, counted by frame_counter), steady and peak
-# resident memory (VmRSS, VmHWM), beside the one-copy floor program (replay_floor) run alone and
-# together with it under the same X server, in alternating rounds. It builds nothing: it runs
-# what the build directory holds (orvandel, bench/replay_floor, tests/frame_counter).
+# second (the flushes that sent pictures, which the X11 backend counts into the file that
+# ORVANDEL_FRAME_COUNT_FILE names), steady and peak resident memory (VmRSS, VmHWM), beside the
+# one-copy floor program (replay_floor) run alone and together with it under the same X server,
+# in alternating rounds. It builds nothing: it runs what the build directory holds (orvandel,
+# bench/replay_floor).
 #
 #   bench/saver_load.sh [options] [command...]
 #
@@ -26,7 +27,7 @@
 #   -w S       warm-up in s (WARMUP, 3);    -s WxH  screen size (SIZE, 1920x1080)
 #   -n N       craft for headline and rss (COUNT, 40); STARS (1000); SWEEP_COUNTS ("1 5 40 200
 #              1000"); EXIT_TRIES (5)
-#   Cores (taskset): SAVER_CPU, FLOOR_CPU, XVFB_CPU, HELPER_CPU (the frame counters and xdotool);
+#   Cores (taskset): SAVER_CPU, FLOOR_CPU, XVFB_CPU, HELPER_CPU (xdotool and the screenshot);
 #   by default the four least busy cores over one second at the start. The saver runs on screen
 #   0 and the floor on screen 1 of one Xvfb (on a free display number), each full screen, so that
 #   neither covers the other.
@@ -35,8 +36,7 @@
 # smaps_rss_mb the exact sum of smaps_rollup, which VmRSS may trail, hwm_mb is VmHWM), the load
 # average at the start and end of the window, and how busy the pinned cores were in it
 # (cores_busy%=Xvfb/saver/floor, all processes, from /proc/stat), so that a core shared with
-# someone else's build shows. The frame counter costs the X server a little (one damage report
-# and one clear a frame).
+# someone else's build shows.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -88,8 +88,7 @@ commands=("$@")
 
 SAVER=$BUILD_DIR/orvandel
 FLOOR=$BUILD_DIR/bench/replay_floor
-COUNTER=$BUILD_DIR/tests/frame_counter
-for program in "$SAVER" "$FLOOR" "$COUNTER"; do
+for program in "$SAVER" "$FLOOR"; do
   [ -x "$program" ] || { echo "saver_load: $program is missing (build first)" >&2; exit 1; }
 done
 for tool in Xvfb taskset xdotool xwd convert; do
@@ -112,6 +111,8 @@ trap cleanup EXIT
 now() { date +%s.%N; }
 # utime+stime of a process in clock ticks.
 jiffies() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# frames presented so far by the process that counts into the file (0 before the first).
+frames() { od -An -t u8 -N 8 "$1" 2>/dev/null | tr -d ' ' | grep . || echo 0; }
 # busy and total ticks of one core.
 core_ticks() { awk -v c="cpu$1" '$1 == c { print $2+$3+$4+$7+$8, $2+$3+$4+$5+$6+$7+$8 }' /proc/stat; }
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
@@ -143,13 +144,14 @@ stop_xvfb() {
 start_saver() {
   mkdir -p "$work/home"
   HOME=$work/home ORVANDEL_REGISTRY=$work/home/none.reg DISPLAY=":$DISPLAY_NUM.0" \
-    taskset -c "$SAVER_CPU" "$SAVER" --root --count "$1" --craft 1234 --stars "$STARS" \
+    ORVANDEL_FRAME_COUNT_FILE=$work/frames.saver taskset -c "$SAVER_CPU" "$SAVER" --root --count "$1" --craft 1234 --stars "$STARS" \
     --starfield >/dev/null 2>"$work/saver.err" &
   echo $!
 }
 
 start_floor() {  # craft seconds; on screen 1
-  DISPLAY=":$DISPLAY_NUM.1" taskset -c "$FLOOR_CPU" "$FLOOR" "$1" "$2" >/dev/null 2>&1 &
+  DISPLAY=":$DISPLAY_NUM.1" ORVANDEL_FRAME_COUNT_FILE=$work/frames.floor \
+    taskset -c "$FLOOR_CPU" "$FLOOR" "$1" "$2" >/dev/null 2>&1 &
   echo $!
 }
 
@@ -166,34 +168,24 @@ stop() {
 measure() {
   local label=$1 saver=$2 floor=$3
   sleep "$WARMUP"
-  local load0 s0=0 f0=0 x0 t0 t1 fc_s= fc_f=
+  local load0 s0=0 f0=0 x0 t0 t1 n0=0 m0=0
   load0=$(load)
-  if [ -n "$saver" ]; then
-    DISPLAY=":$DISPLAY_NUM.0" taskset -c "$HELPER_CPU" "$COUNTER" "$WINDOW" >"$work/fc0" &
-    fc_s=$!
-  fi
-  if [ -n "$floor" ]; then
-    DISPLAY=":$DISPLAY_NUM.1" taskset -c "$HELPER_CPU" "$COUNTER" "$WINDOW" >"$work/fc1" &
-    fc_f=$!
-  fi
-  sleep 0.05  # the counters have made their damage objects
-  [ -n "$saver" ] && s0=$(jiffies "$saver")
-  [ -n "$floor" ] && f0=$(jiffies "$floor")
+  [ -n "$saver" ] && s0=$(jiffies "$saver") && n0=$(frames "$work/frames.saver")
+  [ -n "$floor" ] && f0=$(jiffies "$floor") && m0=$(frames "$work/frames.floor")
   x0=$(jiffies "$xvfb_pid")
   local cores=("$XVFB_CPU" "$SAVER_CPU" "$FLOOR_CPU") busy0=() busy1=() c
   for c in "${cores[@]}"; do busy0+=("$(core_ticks "$c")"); done
   t0=$(now)
   sleep "$WINDOW"
   t1=$(now)
-  local s1=0 f1=0 x1
-  [ -n "$saver" ] && s1=$(jiffies "$saver")
-  [ -n "$floor" ] && f1=$(jiffies "$floor")
+  local s1=0 f1=0 x1 n1=0 m1=0
+  [ -n "$saver" ] && s1=$(jiffies "$saver") && n1=$(frames "$work/frames.saver")
+  [ -n "$floor" ] && f1=$(jiffies "$floor") && m1=$(frames "$work/frames.floor")
   x1=$(jiffies "$xvfb_pid")
   for c in "${cores[@]}"; do busy1+=("$(core_ticks "$c")"); done
   local pid
   for pid in $saver $floor; do
     if ! kill -0 "$pid" 2>/dev/null; then
-      stop "$fc_s" "$fc_f"
       echo "$label: ended before the window did: $(head -c 300 "$work/saver.err")"
       return 0
     fi
@@ -204,10 +196,6 @@ measure() {
     hwm=$(status_kb "$saver" VmHWM)
     exact=$(awk '$1 == "Rss:" { print $2 }' "/proc/$saver/smaps_rollup")
   fi
-  stop "$fc_s" "$fc_f"
-  local fps_s=- fps_f=-
-  [ -n "$saver" ] && fps_s=$(awk '{ print $6 }' "$work/fc0")
-  [ -n "$floor" ] && fps_f=$(awk '{ print $6 }' "$work/fc1")
   local busy=""
   for i in 0 1 2; do
     busy+=$(awk -v a="${busy0[$i]}" -v b="${busy1[$i]}" \
@@ -217,11 +205,11 @@ measure() {
   done
   awk -v label="$label" -v s="$((s1 - s0))" -v f="$((f1 - f0))" -v x="$((x1 - x0))" \
     -v t="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" -v hz="$HZ" \
-    -v fs="$fps_s" -v ff="$fps_f" -v rss="$rss" -v hwm="$hwm" -v exact="$exact" -v l0="$load0" -v l1="$(load)" \
+    -v ns="$((n1 - n0))" -v nf="$((m1 - m0))" -v rss="$rss" -v hwm="$hwm" -v exact="$exact" -v l0="$load0" -v l1="$(load)" \
     -v busy="$busy" -v hs="$saver" -v hf="$floor" 'BEGIN {
       line = label
-      if (hs != "") line = line sprintf(" saver_cpu=%.2f saver_fps=%s", 100 * s / hz / t, fs)
-      if (hf != "") line = line sprintf(" floor_cpu=%.2f floor_fps=%s", 100 * f / hz / t, ff)
+      if (hs != "") line = line sprintf(" saver_cpu=%.2f saver_fps=%.2f", 100 * s / hz / t, ns / t)
+      if (hf != "") line = line sprintf(" floor_cpu=%.2f floor_fps=%.2f", 100 * f / hz / t, nf / t)
       if (hs != "" && hf != "" && f > 0) line = line sprintf(" ratio=%.2f", s / f)
       line = line sprintf(" xvfb_cpu=%.2f", 100 * x / hz / t)
       if (hs != "") line = line sprintf(" rss_mb=%.1f smaps_rss_mb=%.1f hwm_mb=%.1f", rss / 1000, exact / 1000, hwm / 1000)
@@ -231,6 +219,7 @@ measure() {
 # Runs one configuration: what (saver|floor|both) count.
 run() {
   local what=$1 count=$2 saver= floor= seconds=$((WARMUP + WINDOW + 5))
+  rm -f "$work/frames.saver" "$work/frames.floor"
   [ "$what" != floor ] && saver=$(start_saver "$count")
   [ "$what" != saver ] && floor=$(start_floor "$count" "$seconds")
   started=($saver $floor)
