@@ -371,7 +371,7 @@ exit_latency() {
 }
 
 echo "# $(date -u '+%F %T UTC') $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg);" \
-  "cores: Xvfb $XVFB_CPU, saver $SAVER_CPU, floor $FLOOR_CPU, counters $HELPER_CPU;" \
+  "cores: Xvfb $XVFB_CPU, saver $SAVER_CPU, floor $FLOOR_CPU, helper $HELPER_CPU;" \
   "window ${WINDOW}s after ${WARMUP}s; $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?')"
 for command in "${commands[@]}"; do
   case $command in
