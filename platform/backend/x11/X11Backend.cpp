@@ -188,6 +188,7 @@ void X11Backend::Flush() {
         // read every shared buffer, so the caller may draw into them again.
         XSync(m_display, False);
         m_presented = false;
+        m_frames.Count();
     } else {
         XFlush(m_display);
     }

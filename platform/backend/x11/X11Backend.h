@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/FrameCountFile.h"
 #include "platform/backend/x11/X11Headers.h"
 #include "platform/backend/x11/X11InputGrab.h"
 #include "platform/backend/x11/X11PixelImage.h"
@@ -106,6 +107,7 @@ private:
     WindowAtoms m_atoms;
     bool m_sharedMemory = false;
     bool m_presented = false;  // something was put since the last Flush
+    FrameCountFile m_frames;   // the flushes that sent pictures, for measuring tools
     bool m_lost = false;       // the server connection ended; no Xlib call may follow
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // false once closed
     std::unordered_map<Window, std::unique_ptr<NativeWindow>> m_windows;

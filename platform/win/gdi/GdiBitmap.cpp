@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "gfx/DibDecoder.h"
 #include "gfx/Display.h"
@@ -12,6 +13,7 @@
 #include "platform/win/WinGdi.h"
 #include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/ZeroPages.h"
 #include "platform/win/window/WindowBacking.h"
 
 namespace {
@@ -22,6 +24,20 @@ using namespace win::gdi;
 // exhaust memory.
 constexpr int kMaxDimension = 65535;
 constexpr std::uint64_t kMaxBytes = std::uint64_t(1) << 30;
+
+// Bitmaps of this size or more are large: a scene's backdrop and work bitmaps, not its artwork.
+constexpr std::uint64_t kLargeBitmapBytes = std::uint64_t(1) << 20;
+
+// The large bitmaps made so far; handles of deleted ones are dropped as they are met.
+std::vector<HBITMAP>& LargeBitmaps() {
+    static std::vector<HBITMAP> bitmaps;
+    return bitmaps;
+}
+
+void ForgetDeletedLargeBitmaps() {
+    std::erase_if(LargeBitmaps(),
+                  [](HBITMAP hbm) { return FindObject(hbm, ObjectKind::Bitmap) == nullptr; });
+}
 
 HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
     if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension) return nullptr;
@@ -41,7 +57,13 @@ HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    return AddObject(std::move(o));
+    const std::uint64_t bytes = std::uint64_t(o->bitmap.strideBytes()) * std::uint64_t(height);
+    HBITMAP hbm = static_cast<HBITMAP>(AddObject(std::move(o)));
+    if (hbm && bytes >= kLargeBitmapBytes) {
+        ForgetDeletedLargeBitmaps();
+        LargeBitmaps().push_back(hbm);
+    }
+    return hbm;
 }
 
 // Where the colour table starts: biSize bytes after the header's start. Headers longer than the
@@ -130,6 +152,10 @@ bool MoveBitmapToSharedPixels(GdiObject& bm) {
         !backend::IsOpen())
         return false;
     const int width = bm.bitmap.width(), height = bm.bitmap.height();
+    // The first whole copy of a bitmap to a window shows a composed scene: what the large
+    // bitmaps hold now is their set-up drawing, and their zero pages (a black sky) need no
+    // memory. Released before the shared pixels are had, to keep the peak down.
+    ReleaseZeroPagesOfBitmaps();
     std::shared_ptr<backend::SharedPixels> shared =
         backend::Current().AllocateSharedPixels(width, height);
     if (!shared) return false;
@@ -140,6 +166,19 @@ bool MoveBitmapToSharedPixels(GdiObject& bm) {
     bm.bitmap = std::move(moved);
     bm.shared = std::move(shared);
     return true;
+}
+
+std::size_t ReleaseZeroPagesOfBitmaps() {
+    ForgetDeletedLargeBitmaps();
+    std::size_t released = 0;
+    for (HBITMAP hbm : LargeBitmaps()) {
+        GdiObject* bm = FindObject(hbm, ObjectKind::Bitmap);
+        // Shared pixels are the display's memory too: releasing them here would free nothing.
+        if (!bm || bm->shared || !bm->bitmap.owned()) continue;
+        released += ReleaseZeroPages(bm->bitmap.Row8(0), std::size_t(bm->bitmap.strideBytes()) *
+                                                             std::size_t(bm->bitmap.height()));
+    }
+    return released;
 }
 
 }  // namespace win::gdi

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -142,6 +143,10 @@ std::unique_ptr<GdiObject> NewRegionObject();
 // Moves a true-colour bitmap's pixels into memory the display presents from directly, once: the
 // first time it is copied whole to a window (WindowBacking.h). False when it cannot be.
 bool MoveBitmapToSharedPixels(GdiObject& bm);
+// Gives the system back the pages of the large bitmaps' own memory that hold only zero bytes
+// (ZeroPages.h); their pixels stay as they are. MoveBitmapToSharedPixels does this, a scene's
+// set-up drawing being done by then. Returns the bytes released.
+std::size_t ReleaseZeroPagesOfBitmaps();
 
 // The 1x1 monochrome bitmap every new memory context holds.
 HBITMAP DefaultBitmap();
