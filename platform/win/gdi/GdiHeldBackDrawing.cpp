@@ -70,16 +70,20 @@ std::optional<std::pair<int, int>> OffsetIn(const gfx::Surface& base, const gfx:
     return std::pair<int, int>{int(columns), int(rows)};
 }
 
+// Copies the parts of `area` (the copy's coordinates) that nothing was drawn over yet.
+void CopyUndrawn(HeldCopy& c, const gfx::IntRect& area) {
+    gfx::ForEachCoverPart(area, c.drawn, c.drawnCount, [&c](const gfx::IntRect& part, bool drawn) {
+        if (drawn) return;
+        gfx::Blit(c.dst, part.left, part.top, c.src, part.left + c.ox, part.top + c.oy,
+                  part.width(), part.height(), gfx::RasterOp::Copy, part);
+    });
+}
+
 void ResolveCopy() {
     HeldCopy& c = Copy();
     if (!c.held) return;
     c.held = false;
-    gfx::ForEachCoverPart(
-        c.rect, c.drawn, c.drawnCount, [&c](const gfx::IntRect& part, bool drawn) {
-            if (drawn) return;
-            gfx::Blit(c.dst, part.left, part.top, c.src, part.left + c.ox, part.top + c.oy,
-                      part.width(), part.height(), gfx::RasterOp::Copy, part);
-        });
+    CopyUndrawn(c, c.rect);
     c.drawnCount = 0;
     c.dst = {};
     c.src = {};
@@ -117,18 +121,22 @@ void CompletePair(HeldErase& e, const gfx::Surface& image, int ix, int iy) {
                                  clip);
         return;
     }
-    // Parts already drawn over the copy hold their final pixels: the pass reads them there.
-    // Elsewhere it reads what the copy would have put there.
     const int vx = at->first, vy = at->second;
-    gfx::ForEachCoverPart(inCopy, c.drawn, c.drawnCount, [&](const gfx::IntRect& p, bool drawn) {
-        const gfx::IntRect part = p.translated(-vx, -vy);
-        if (drawn)
-            gfx::BlitMaskedErasePair(dst, e.dx, e.dy, e.mask, e.sx, e.sy, image, ix, iy, e.w, e.h,
-                                     part);
-        else
-            gfx::BlitMaskedErasePairOver(dst, e.dx, e.dy, e.mask, e.sx, e.sy, image, ix, iy, part,
-                                         c.src, c.ox + vx, c.oy + vy);
-    });
+    bool meetsDrawn = false;
+    for (int i = 0; i < c.drawnCount && !meetsDrawn; ++i)
+        meetsDrawn = !c.drawn[i].intersected(inCopy).empty();
+    if (meetsDrawn) {
+        // Pixels already drawn over the copy are final and the pass must read them there: the
+        // copy is made now where nothing was drawn, and the pass reads the destination. Cutting
+        // the pass itself around earlier draws would split it into slivers too narrow to be
+        // fast where many craft overlap.
+        CopyUndrawn(c, inCopy);
+        gfx::BlitMaskedErasePair(dst, e.dx, e.dy, e.mask, e.sx, e.sy, image, ix, iy, e.w, e.h,
+                                 clip);
+    } else {
+        gfx::BlitMaskedErasePairOver(dst, e.dx, e.dy, e.mask, e.sx, e.sy, image, ix, iy, *pass,
+                                     c.src, c.ox + vx, c.oy + vy);
+    }
     c.drawn[c.drawnCount++] = inCopy;
 }
 

@@ -13,8 +13,10 @@
 // - the picture erase that completes the held mask erase (same context, same destination
 //   rectangle, same clip, a source in the destination's format) runs both as one pass. Where
 //   that pass lies inside the held copy's destination rectangle, it reads the copy's source in
-//   place of the destination's pixels; those pixels are then drawn, and the copy leaves them out.
-//   At most kMaxCovers such passes are taken into a held copy; the next one resolves it first.
+//   place of the destination's pixels, or, if it meets a pass drawn over the copy before, the
+//   copy is made first inside its rectangle where nothing was drawn; either way those pixels are
+//   drawn then, and the copy leaves them out. At most kMaxCovers such passes are taken into a
+//   held copy; the next one resolves it first.
 // Every path to a bitmap's pixels (ResolveTarget, ResolveHeldWork, SetDIBits, DeleteObject and
 // the release of a deleted object, a bitmap backing a window) resolves, so nothing can see the
 // pixels between the calls.
