@@ -2,8 +2,6 @@
 // their own pixels.
 #include "gfx/Surface.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -19,17 +17,6 @@ int OwnedStride(int width, PixelFormat format) {
     return (row + 3) & ~3;
 }
 
-// A screen-sized surface is read a few hundred bytes a row, each row on another page: on huge
-// pages its rows share a few translations instead of taking one each. Asked for before the first
-// touch; the kernel may refuse, which only costs the speed.
-void AdviseHugePages(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 }  // namespace
 
 Surface::Surface(int width, int height, PixelFormat format) : m_format(format) {
@@ -38,8 +25,6 @@ Surface::Surface(int width, int height, PixelFormat format) : m_format(format) {
     m_height = height;
     m_stride = OwnedStride(width, format);
     const std::size_t bytes = std::size_t(m_stride) * std::size_t(height);
-    m_owned.reserve(bytes);
-    AdviseHugePages(m_owned.data(), bytes);
     m_owned.assign(bytes, 0);
     m_data = m_owned.data();
 }
