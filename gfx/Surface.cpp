@@ -24,8 +24,7 @@ Surface::Surface(int width, int height, PixelFormat format) : m_format(format) {
     m_width = width;
     m_height = height;
     m_stride = OwnedStride(width, format);
-    const std::size_t bytes = std::size_t(m_stride) * std::size_t(height);
-    m_owned.assign(bytes, 0);
+    m_owned.assign(std::size_t(m_stride) * std::size_t(height), 0);
     m_data = m_owned.data();
 }
 

@@ -152,6 +152,7 @@ bool MoveBitmapToSharedPixels(GdiObject& bm) {
         !backend::IsOpen())
         return false;
     const int width = bm.bitmap.width(), height = bm.bitmap.height();
+    ResolveHeldBackDrawing();  // it may hold a view of the old pixels, and the scan reads them
     // The first whole copy of a bitmap to a window shows a composed scene: what the large
     // bitmaps hold now is their set-up drawing, and their zero pages (a black sky) need no
     // memory. Released before the shared pixels are had, to keep the peak down.
@@ -159,7 +160,6 @@ bool MoveBitmapToSharedPixels(GdiObject& bm) {
     std::shared_ptr<backend::SharedPixels> shared =
         backend::Current().AllocateSharedPixels(width, height);
     if (!shared) return false;
-    ResolveHeldBackDrawing();  // it may hold a view of the old pixels
     gfx::Surface moved = gfx::Surface::Wrap(shared->pixels, width, height, shared->stride * 4);
     for (int y = 0; y < height; ++y)
         std::memcpy(moved.Row32(y), bm.bitmap.Row32(y), std::size_t(width) * 4);
