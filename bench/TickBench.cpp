@@ -176,9 +176,11 @@ double Seconds(std::chrono::steady_clock::time_point from,
 
 // Each iteration times one tick and then the baseline over that tick's rectangles, so that both
 // run under the same conditions (cache, frequency, the machine's other load) and vs_memcpy
-// compares like with like. The reported time is the tick's alone. A pause before each iteration,
-// untimed, gives the rhythm of the running saver: its timer fires every 10 ms, and in between
-// the rest of the machine takes the caches, so a tick finds its surfaces cold.
+// compares like with like. The reported time is the tick's alone. Paced, an untimed pause before
+// the tick gives the rhythm of the running saver: its timer fires every 10 ms, and in between the
+// rest of the machine takes the caches, so a tick finds its surfaces cold. The baseline and the
+// floor then get the same pause before each of them: the floor program beside the running saver
+// sleeps between its ticks just the same.
 void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
     TickScene scene;
     MemcpyBaseline baseline;
@@ -195,8 +197,11 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
 
     double tickSeconds = 0, baselineSeconds = 0, floorSeconds = 0, pixels = 0, rectCount = 0;
     double presentedRects = 0;
-    for (auto _ : state) {
+    auto pause = [pauseMs] {
         if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    };
+    for (auto _ : state) {
+        pause();
         using Clock = std::chrono::steady_clock;
         const Clock::time_point t0 = Clock::now();
         scene.Move();
@@ -206,8 +211,13 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
         CSpriteWnd::FlushDirtyRects();
         if (toScreen) TickScene::PumpPlatform();
         const Clock::time_point t3 = Clock::now();
+        // Whatever runs first after a pause finds the caches cold: each gets a pause of its own.
+        pause();
+        const Clock::time_point t3b = Clock::now();
         baseline.Run(rects);
         const Clock::time_point t4 = Clock::now();
+        pause();
+        const Clock::time_point t4b = Clock::now();
         floorReplay.Run(rects);
         const Clock::time_point t5 = Clock::now();
         // The saver presents every tick, so the program-only variants present too, untimed:
@@ -218,8 +228,8 @@ void RunTick(benchmark::State& state, bool toScreen, int pauseMs = 0) {
         const double tick = Seconds(t0, t1) + Seconds(t2, t3);
         state.SetIterationTime(tick);
         tickSeconds += tick;
-        baselineSeconds += Seconds(t3, t4);
-        floorSeconds += Seconds(t4, t5);
+        baselineSeconds += Seconds(t3b, t4);
+        floorSeconds += Seconds(t4b, t5);
         if (backend::HeadlessBackend* screen = backend::Headless())
             presentedRects += double(screen->lastFlushRects.size());
         for (const RECT& r : rects) {
