@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/Blit.h"
 #include "gfx/Surface.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/StopSignals.h"
@@ -112,7 +113,9 @@ bool CaptureHostDesktop(gfx::Surface* out) {
     if (!s.host) return false;
     *out = gfx::Surface(s.width, s.height, gfx::PixelFormat::Rgb32);
     if (!backend::Current().CaptureHostScreenshot(IdOf(s.host), s.width, s.height, out->Row32(0))) {
-        *out = gfx::Surface(s.width, s.height, gfx::PixelFormat::Rgb32);  // black
+        // Black, in place: a second screen-sized surface would double the memory for a moment.
+        const gfx::IntRect all = gfx::BoundsOf(*out);
+        gfx::FillRect(*out, all, 0, all);
     }
     return true;
 }
