@@ -4,6 +4,8 @@
 // and the pointer in X11Events.cpp.
 #include "platform/backend/x11/X11Backend.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -204,22 +206,42 @@ bool X11Backend::CaptureDrawable(Drawable drawable, int x, int y, int width, int
     if (readable.w <= 0) {
         return false;
     }
-    ErrorTrap trap(m_display);
-    XImage* image = XGetImage(m_display, drawable, readable.x, readable.y, unsigned(readable.w),
-                              unsigned(readable.h), AllPlanes, ZPixmap);
-    if (trap.Sync() != 0 || image == nullptr) {
+    std::fill(out, out + std::size_t(width) * std::size_t(height), 0u);
+    const ChannelMasks fallback{m_visual->red_mask, m_visual->green_mask, m_visual->blue_mask};
+    // Read in bands of about a megabyte: one image of the whole screen would be held twice
+    // while it arrives (by the connection and by Xlib), 66 MB more at 3840x2160. The server is
+    // grabbed across several bands, so that they show one moment as a single image would.
+    constexpr std::size_t kBandBytes = std::size_t(1) << 20;
+    const int bandRows =
+        int(std::clamp<std::size_t>(kBandBytes / (std::size_t(readable.w) * 4), 1, 1 << 16));
+    const bool grab = readable.h > bandRows;
+    if (grab) {
+        XGrabServer(m_display);
+    }
+    bool read = true;
+    for (int top = readable.y; read && top < readable.y + readable.h; top += bandRows) {
+        const int rows = std::min(bandRows, readable.y + readable.h - top);
+        ErrorTrap trap(m_display);
+        XImage* image = XGetImage(m_display, drawable, readable.x, top, unsigned(readable.w),
+                                  unsigned(rows), AllPlanes, ZPixmap);
+        if (trap.Sync() != 0 || image == nullptr) {
+            read = false;
+        } else {
+            std::uint32_t* first =
+                out + std::size_t(top - y) * std::size_t(width) + std::size_t(readable.x - x);
+            read = ReadImagePixels(image, fallback, first, width);
+        }
         if (image != nullptr) {
             XDestroyImage(image);
         }
-        return false;
     }
-    std::fill(out, out + std::size_t(width) * std::size_t(height), 0u);
-    std::uint32_t* first =
-        out + std::size_t(readable.y - y) * std::size_t(width) + std::size_t(readable.x - x);
-    const ChannelMasks fallback{m_visual->red_mask, m_visual->green_mask, m_visual->blue_mask};
-    const bool converted = ReadImagePixels(image, fallback, first, width);
-    XDestroyImage(image);
-    return converted;
+    if (grab) {
+        XUngrabServer(m_display);
+        XFlush(m_display);
+        // The bands came and went through the heap, which keeps what was freed: give it back.
+        malloc_trim(0);
+    }
+    return read;
 }
 
 bool X11Backend::CaptureScreen(int x, int y, int width, int height, std::uint32_t* out) {
