@@ -9,7 +9,11 @@
 namespace packaging_test {
 namespace {
 
-std::string ManPagePath() { return (InstalledTree::Get() / "share/man/man6/orvandel.6").string(); }
+// The installed page is compressed; groff reads the build tree's copy it was made from.
+std::string ManPagePath() {
+    return (InstalledTree::Get() / "share/man/man6/orvandel.6.gz").string();
+}
+const std::string kUncompressedPage = kBuildDir + "/packaging/orvandel.6";
 
 // The page as man shows it, in plain ASCII and on lines wide enough that nothing is hyphenated.
 const std::string& RenderedPage() {
@@ -25,7 +29,10 @@ const std::string& RenderedPage() {
 }
 
 TEST(ManPage, RendersWithoutWarnings) {
-    const ToolResult groff = RunTool({"groff", "-man", "-ww", "-z", ManPagePath()});
+    const ToolResult unpacked = RunTool({"gzip", "-dc", ManPagePath()});
+    ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_EQ(unpacked.out, ReadWholeFile(kUncompressedPage));
+    const ToolResult groff = RunTool({"groff", "-man", "-ww", "-z", kUncompressedPage});
     EXPECT_EQ(groff.status, 0);
     EXPECT_EQ(groff.err, "");
     EXPECT_NE(RenderedPage().find("ORVANDEL(6)"), std::string::npos);
