@@ -249,7 +249,7 @@ std::string OptionLines(bool (*wanted)(const HackOption&)) {
 
 std::string HackUsage() {
     return "Usage: orvandel [/c | /p WINDOW | /s]\n"
-           "       orvandel --root | --window-id ID | --window [OPTION...]\n"
+           "       orvandel --root | --window-id WINDOW | --window [OPTION...]\n"
            "       orvandel --help | --version\n"
            "\n"
            "Flying saucers drift over your desktop or a starfield.\n"
@@ -276,9 +276,9 @@ std::string HackUsage() {
            "Settings file: $XDG_CONFIG_HOME/orvandel/user.reg (~/.config/orvandel/user.reg),\n"
            "written by the settings dialog.\n"
            "\n"
-           "Exit status: 0, also when the first argument chooses no mode; 1 when a hack-mode\n"
-           "command line is wrong, or when there is no X display or no font, with one line on\n"
-           "standard error saying why.\n";
+           "Exit status: 1 when a hack-mode command line is wrong or names no window, when\n"
+           "there is no X display, or when no font is found, with one line on standard error\n"
+           "saying why; 0 otherwise, also when the first argument chooses no mode.\n";
 }
 
 std::string VersionLine() { return std::string("orvandel ") + ORVANDEL_VERSION + "\n"; }

@@ -15,7 +15,7 @@ constexpr long kDialogMaxStars = 1000;
 constexpr HackOption kOptions[] = {
     {"root", HackEffect::Root, "", 0, 0, 0, 0, 0,
      "draw on the window named by $XSCREENSAVER_WINDOW, else on the\nroot window"},
-    {"window-id", HackEffect::WindowId, "ID", 0, 0, 0, 0, 0,
+    {"window-id", HackEffect::WindowId, "WINDOW", 0, 0, 0, 0, 0,
      "draw on that window (hex 0x... or decimal); wins over --root"},
     {"window", HackEffect::OwnWindow, "", 0, 0, 0, 0, 0,
      "draw in an ordinary 1280x720 window of its own"},

@@ -172,8 +172,8 @@ TEST(HackCommandLine, HelpAndVersionComeFirst) {
     EXPECT_EQ(VersionLine(), "orvandel 1.4\n");
     const std::string usage = HackUsage();
     for (const char* topic :
-         {"/c", "/p WINDOW", "/s", "--root", "--window-id ID", "--window", "--count N", "--stars N",
-          "--craft DIGITS", "--bounce", "--wrap", "--desktop", "--starfield", "--fps",
+         {"/c", "/p WINDOW", "/s", "--root", "--window-id WINDOW", "--window", "--count N",
+          "--stars N", "--craft DIGITS", "--bounce", "--wrap", "--desktop", "--starfield", "--fps",
           "XSCREENSAVER_WINDOW", "ORVANDEL_REGISTRY", "user.reg"}) {
         EXPECT_NE(usage.find(topic), std::string::npos) << topic;
     }

@@ -138,4 +138,21 @@ private:
     ToolResult m_install;
 };
 
+// The installed manual page, compressed.
+inline std::string InstalledManPage() {
+    return (InstalledTree::Get() / "share/man/man6/orvandel.6.gz").string();
+}
+
+// The installed page as man shows it, in plain ASCII and on lines wide enough that nothing is
+// hyphenated. Rendered once; empty when man fails.
+inline const std::string& RenderedManPage() {
+    static const std::string page = [] {
+        const ToolResult man =
+            RunTool({"man", "-l", InstalledManPage()},
+                    {{"LC_ALL", "C"}, {"MANWIDTH", "250"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}});
+        return man.status == 0 && man.err.empty() ? man.out : std::string();
+    }();
+    return page;
+}
+
 }  // namespace packaging_test
