@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils xauth imagemagick openbox wmctrl
   x11-xserver-utils x11-xkb-utils xscreensaver xautolock libxkbcommon-dev libpng-dev
-  desktop-file-utils libxml2-utils man-db dpkg-dev fonts-liberation file
+  desktop-file-utils libxml2-utils man-db dpkg-dev fonts-liberation file lintian
 )
 
 missing=()
