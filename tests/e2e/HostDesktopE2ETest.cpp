@@ -1,6 +1,7 @@
-// The desktop picture a screen-saver host hands over, with the real binary under Xvfb: shown in
-// its colours whatever the depth of the host's pixmap, only when the user's XScreenSaver
-// preferences allow desktop grabs, and read without ever grabbing the server.
+// The host's window and the desktop picture it hands over, with the real binary under Xvfb: a
+// host that cannot show anything is refused, the picture is shown in its colours whatever the
+// depth of the host's pixmap, only when the user's XScreenSaver preferences allow desktop grabs,
+// and the desktop is read without ever grabbing the server.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -195,6 +196,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "programs: one \\\n  grabDesktopImages: True \\n\\\n  two\n",
                     "*grabDesktopImages: False\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostWindowE2E, AnInputOnlyHostFailsWithOneLine) {
+    if (!test_support::XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
+    test_support::XvfbServer server(640, 480, 24);
+    ASSERT_TRUE(server.running()) << server.error();
+    Helper host({SCREENSHOT_HOST, "0", "000000", "300", "200"}, server.display());
+    const std::string id = host.Line();
+    ASSERT_EQ(id.rfind("0x", 0), 0u) << "the host window did not come up: " << id;
+    test_support::TemporaryStore store;
+    // Standard error goes where the output is read.
+    const test_support::CommandResult run =
+        RunCommand({"env", "ORVANDEL_REGISTRY=" + store.path(), "ORVANDEL_BACKEND=x11", "sh", "-c",
+                    "exec \"$0\" --window-id \"$1\" --count 3 2>&1", ORVANDEL_BINARY, id},
+                   server.display(), 5000);
+    EXPECT_EQ(run.status, 1) << "as for every other host that cannot be used";
+    EXPECT_EQ(run.output, "orvandel: cannot draw in window " + id + "\n");
+}
 
 TEST(CaptureE2E, TheDesktopIsCopiedWithoutGrabbingTheServer) {
     if (!test_support::XvfbAvailable() || !test_support::ProgramAvailable("xdotool") ||

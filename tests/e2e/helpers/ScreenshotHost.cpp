@@ -1,8 +1,9 @@
 // A stand-in for a screen-saver host's window: a window with a desktop picture left on it as
 // XScreenSaver leaves one, a pixmap of the given depth in one colour named by the
-// _SCREENSAVER_SCREENSHOT property. It stays until it is killed.
+// _SCREENSAVER_SCREENSHOT property; with depth 0, an input-only window and no picture. It stays
+// until it is killed.
 //   screenshot_host <depth> <RRGGBB> <width> <height>
-// Prints the window's id (0x...) once the property is set.
+// Prints the window's id (0x...) once it exists.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -43,6 +44,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Window root = DefaultRootWindow(display);
+    if (depth == 0) {
+        const Window window = XCreateWindow(display, root, 0, 0, unsigned(width), unsigned(height),
+                                            0, 0, InputOnly, CopyFromParent, 0, nullptr);
+        XMapRaised(display, window);
+        XSync(display, False);
+        std::printf("0x%lx\n", window);
+        std::fflush(stdout);
+        for (;;) pause();
+    }
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
