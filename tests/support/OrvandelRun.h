@@ -51,16 +51,18 @@ private:
 };
 
 // `orvandel <args>` running in the background on `display` with the store at `storePath`, on the
-// X11 backend. The destructor kills it if it is still running.
+// X11 backend, with `environment` set besides. The destructor kills it if it is still running.
 class ProgramRun {
 public:
     ProgramRun(const std::string& display, const std::string& storePath,
-               std::vector<std::string> args) {
+               std::vector<std::string> args,
+               const std::vector<std::pair<std::string, std::string>>& environment = {}) {
         m_pid = fork();
         if (m_pid == 0) {
             setenv("DISPLAY", display.c_str(), 1);
             setenv("ORVANDEL_REGISTRY", storePath.c_str(), 1);
             setenv("ORVANDEL_BACKEND", "x11", 1);
+            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(ORVANDEL_BINARY)};
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
