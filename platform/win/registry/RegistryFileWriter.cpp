@@ -78,12 +78,15 @@ bool ReplaceRegistryFile(const std::string& target, std::string_view bytes,
         ok = ok && fchmod(fd, old.st_mode & 07777) == 0;
     }
     ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-    struct stat now {};
-    ok = ok && fstat(fd, &now) == 0;
-    if (close(fd) != 0 || !ok || rename(temp.c_str(), target.c_str()) != 0) {
+    if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+        close(fd);
         unlink(temp.c_str());
         return false;
     }
+    // The identity is taken after the rename, which moves the file's status change time on.
+    struct stat now {};
+    const bool known = fstat(fd, &now) == 0;
+    if (close(fd) != 0 || !known) return false;
     *written = RegistryFileIdentity::Of(now);
     // The rename itself must reach the disk before the change counts as saved.
     const int dir = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
