@@ -330,6 +330,44 @@ TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeFailsTheWrite) {
     EXPECT_EQ(RegistryTestFolder::ReadFile(folder.Dir() + "/blocker"), "x");
 }
 
+// A symlink planted where the lock file goes is never followed: what it points to is neither
+// created nor touched, and the save fails with the store as it was.
+class RegistryStoreLockLinkTest : public RegistryStoreTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RegistryStoreLockLinkTest, IsNotFollowedAndTheSaveFailsSafely) {
+    const bool pointsAtAFile = GetParam();
+    ASSERT_EQ(store.SetValue(kSettings, "UfoCount", Dword(4)), RegistryStatus::Ok);
+    const std::optional<std::string> before = folder.ReadStore();
+    const std::string lock = folder.StorePath() + ".lock";
+    std::filesystem::remove(lock);
+    const std::string elsewhere = folder.Dir() + "/elsewhere";
+    if (pointsAtAFile) {
+        std::ofstream(elsewhere, std::ios::binary) << "not a lock";
+        chmod(elsewhere.c_str(), 0644);
+    }
+    std::filesystem::create_symlink(elsewhere, lock);
+
+    EXPECT_EQ(store.SetValue(kSettings, "UfoCount", Dword(5)), RegistryStatus::IoError);
+    bool created = false;
+    EXPECT_EQ(store.CreateKey("Software\\Brackwyn\\Other", &created), RegistryStatus::IoError);
+
+    EXPECT_EQ(folder.ReadStore(), before);
+    EXPECT_EQ(Query(store, kSettings, "UfoCount"), Dword(4));
+    EXPECT_TRUE(std::filesystem::is_symlink(lock));
+    if (pointsAtAFile) {
+        EXPECT_EQ(RegistryTestFolder::ReadFile(elsewhere), "not a lock");
+        EXPECT_EQ(RegistryTestFolder::Mode(elsewhere), 0644u);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(elsewhere)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Target, RegistryStoreLockLinkTest, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "AFile" : "Nothing");
+                         });
+
 TEST_F(RegistryStoreTest, LeftoversOfAKilledWriterAreHarmless) {
     ASSERT_EQ(store.SetValue(kSettings, "UfoCount", Dword(4)), RegistryStatus::Ok);
     const std::string saved = *folder.ReadStore();
