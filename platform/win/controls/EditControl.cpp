@@ -258,15 +258,8 @@ bool EditControl::ReplaceSelection(const std::string& insert) {
     for (std::size_t i = start + insert.size(); shift != 0 && i < m_pen.size(); ++i) {
         m_pen[i] += shift;
     }
-    // Bytes that join a character on either side of the edit (only text that is not well-formed
-    // UTF-8 has such) change how the characters are grouped: then the whole text is measured.
-    const std::size_t after = start + insert.size();
-    if ((!insert.empty() && IsContinuation(insert.front())) ||
-        (after < m_text.size() && IsContinuation(m_text[after]))) {
-        m_layoutValid = false;
-    }
 
-    m_anchor = m_caret = after;
+    m_anchor = m_caret = start + insert.size();
     DefWindowProc(m_hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text.c_str()));
     ScrollToCaret();
     InvalidateRect(m_hwnd, nullptr, TRUE);
@@ -336,11 +329,12 @@ void EditControl::DrawRange(HDC hdc, int originX, int top, const RECT& clip, std
                             std::size_t to) {
     TEXTMETRIC tm{};
     GetTextMetrics(hdc, &tm);
-    // A glyph may reach beyond its advance; the margin covers that, as the text functions do.
+    // A glyph may reach beyond its advance: characters starting within the margin of the clip are
+    // drawn too, as the text functions do.
     const int margin = int(tm.tmMaxCharWidth + tm.tmHeight);
     const std::size_t n = m_text.size();
-    std::size_t first = Previous(Snap(std::min(FirstAtLeast(clip.left - originX - margin), n)));
-    std::size_t last = Next(Snap(std::min(FirstAtLeast(clip.right - originX + margin), n)));
+    std::size_t first = Snap(std::min(FirstAtLeast(clip.left - originX - margin), n));
+    std::size_t last = Snap(std::min(FirstAtLeast(clip.right - originX + margin), n));
     first = std::max(first, from);
     last = std::min(last, to);
     if (first >= last) return;

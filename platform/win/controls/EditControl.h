@@ -42,10 +42,10 @@ class EditControl : public StandardControl<EditControl> {
     // so nothing may touch the object after it.
     bool ReplaceSelection(const std::string& insert);
 
-    // Layout. m_pen[i] is the pen position of byte i of the text (the bytes of one character
-    // share its start), m_pen.back() the text's width, in 64ths of a pixel from the text's start:
-    // that is how the text functions place glyphs, so the rounded positions are where the glyphs
-    // are drawn.
+    // Layout. m_pen[i] is the pen position of byte i of the text, m_pen.back() the text's width,
+    // in 64ths of a pixel from the text's start: that is how the text functions place glyphs, so
+    // the rounded positions are where the glyphs are drawn. The table is in order; entries of
+    // continuation bytes, which are never caret positions, lie between their neighbours'.
     void EnsureLayout(HDC hdc = nullptr);  // measures with `hdc` when given (its font selected)
     std::int64_t Advance(HDC hdc, char32_t c);
     std::int64_t Measure(HDC hdc, std::string_view bytes, std::vector<std::int64_t>* pens);
