@@ -78,15 +78,22 @@ bool ReplaceRegistryFile(const std::string& target, std::string_view bytes,
         ok = ok && fchmod(fd, old.st_mode & 07777) == 0;
     }
     ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-    if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
-        close(fd);
+    struct stat now {};
+    ok = ok && fstat(fd, &now) == 0;
+    // Closed before the rename, so that watchers of the store see one replacement and no write.
+    if (close(fd) != 0 || !ok || rename(temp.c_str(), target.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
     }
-    // The identity is taken after the rename, which moves the file's status change time on.
-    struct stat now {};
-    const bool known = fstat(fd, &now) == 0;
-    if (close(fd) != 0 || !known) return false;
+    // The rename moves the file's status change time on: the identity is the one the file has in
+    // place, when it is still the file written here (else a later read parses it afresh).
+    struct stat placed {};
+    if (stat(target.c_str(), &placed) == 0 && placed.st_dev == now.st_dev &&
+        placed.st_ino == now.st_ino && placed.st_size == now.st_size &&
+        placed.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+        placed.st_mtim.tv_nsec == now.st_mtim.tv_nsec) {
+        now = placed;
+    }
     *written = RegistryFileIdentity::Of(now);
     // The rename itself must reach the disk before the change counts as saved.
     const int dir = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
