@@ -30,6 +30,24 @@ bool IsTypeable(char32_t c) {
     return c <= 0x10FFFF;
 }
 
+// Calls `character(length)` for each character of `text` and `point(c)` for each of its code
+// points. A character is a byte that is no continuation byte with the continuation bytes after
+// it, as the caret steps; decoding each on its own gives the code points of the whole text.
+template <class Character, class Point>
+void ForEachCharacter(std::string_view text, Character character, Point point) {
+    for (std::size_t p = 0; p < text.size();) {
+        std::size_t q = p + 1;
+        while (q < text.size() && IsContinuation(text[q])) ++q;
+        character(q - p);
+        if (q == p + 1 && static_cast<unsigned char>(text[p]) < 0x80) {
+            point(char32_t(text[p]));
+        } else {
+            for (char32_t c : text::DecodeUtf8(text.substr(p, q - p))) point(c);
+        }
+        p = q;
+    }
+}
+
 // A device context for measuring text in the control's font outside painting.
 class MeasuringDC {
 public:
@@ -280,22 +298,12 @@ std::int64_t EditControl::Advance(HDC hdc, char32_t c) {
     return advance;
 }
 
-// A character is a byte that is no continuation byte with the continuation bytes after it, as
-// the caret steps; decoding each on its own gives the code points of the whole text.
 std::int64_t EditControl::Measure(HDC hdc, std::string_view bytes,
                                   std::vector<std::int64_t>* pens) {
     std::int64_t width = 0;
-    for (std::size_t p = 0; p < bytes.size();) {
-        std::size_t q = p + 1;
-        while (q < bytes.size() && IsContinuation(bytes[q])) ++q;
-        pens->insert(pens->end(), q - p, width);
-        if (q == p + 1 && static_cast<unsigned char>(bytes[p]) < 0x80) {
-            width += Advance(hdc, char32_t(bytes[p]));
-        } else {
-            for (char32_t c : text::DecodeUtf8(bytes.substr(p, q - p))) width += Advance(hdc, c);
-        }
-        p = q;
-    }
+    ForEachCharacter(
+        bytes, [&](std::size_t length) { pens->insert(pens->end(), length, width); },
+        [&](char32_t c) { width += Advance(hdc, c); });
     return width;
 }
 
@@ -343,22 +351,14 @@ void EditControl::DrawRange(HDC hdc, int originX, int top, const RECT& clip, std
     std::vector<int> dx;
     std::int64_t pen = m_pen[first];
     int x = X(first);
-    auto step = [&](char32_t c) {
-        pen += Advance(hdc, c);
-        const int next = int(std::min<std::int64_t>((pen + 32) >> 6, INT_MAX));
-        dx.push_back(next - x);
-        x = next;
-    };
-    for (std::size_t p = first; p < last;) {
-        std::size_t q = p + 1;
-        while (q < last && IsContinuation(m_text[q])) ++q;
-        if (q == p + 1 && static_cast<unsigned char>(m_text[p]) < 0x80) {
-            step(char32_t(m_text[p]));
-        } else {
-            for (char32_t c : text::DecodeUtf8(std::string_view(m_text).substr(p, q - p))) step(c);
-        }
-        p = q;
-    }
+    ForEachCharacter(
+        std::string_view(m_text).substr(first, last - first), [](std::size_t) {},
+        [&](char32_t c) {
+            pen += Advance(hdc, c);
+            const int next = int(std::min<std::int64_t>((pen + 32) >> 6, INT_MAX));
+            dx.push_back(next - x);
+            x = next;
+        });
     ExtTextOut(hdc, originX + X(first), top, ETO_CLIPPED, &clip, m_text.c_str() + first,
                int(last - first), dx.data());
 }
