@@ -94,6 +94,17 @@ std::string ReadFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// A process's state in one line: its run state, pending signals and the call it waits in.
+std::string ProcessMoment(pid_t pid) {
+    const std::string dir = "/proc/" + std::to_string(pid);
+    std::string moment;
+    std::istringstream status(ReadFile(dir + "/status"));
+    for (std::string line; std::getline(status, line);)
+        for (const char* key : {"State:", "SigPnd:", "ShdPnd:"})
+            if (line.rfind(key, 0) == 0) moment += line + " ";
+    return moment + "wchan " + ReadFile(dir + "/wchan") + "\n";
+}
+
 // What a process is doing, for a failure message: its state, its signal masks (pending, blocked,
 // ignored, caught), the call it waits in, and its threads' states.
 std::string ProcessReport(pid_t pid) {
@@ -485,15 +496,32 @@ TEST_F(DaemonE2E, RunsTheRootHackLineInsideItsWindowUntilDeactivated) {
     EXPECT_NE(inside.find("800x600+0+0"), std::string::npos) << inside;
     EXPECT_TRUE(Running(hack));
 
-    ASSERT_EQ(Command({"xscreensaver-command", "-deactivate"}).status, 0);
     const long long deactivated = test_support::MonotonicMs();
-    // A generous ceiling: a hack that ignored the stop runs on for good; how fast it ends is
-    // measured, not asserted.
-    while (Running(hack) && test_support::MonotonicMs() - deactivated < 20000) usleep(10 * 1000);
+    ASSERT_EQ(Command({"xscreensaver-command", "-deactivate"}).status, 0);
+    // The daemon passes the stop to xscreensaver-gfx, which signals the hack only when its own
+    // event loop next wakes: seconds later at times. So a generous ceiling; a hack that ignored
+    // the stop runs on for good. How fast it ends is measured, not asserted: from the
+    // deactivation, and from the moment the log says the hack was signalled. The hack's states
+    // on the way, each with the time it was first seen, go into the failure message.
+    const std::string signalled = "killing pid " + std::to_string(hack) + " ";
+    long long signalledAt = -1;
+    std::string timeline, last;
+    while (Running(hack) && test_support::MonotonicMs() - deactivated < 20000) {
+        const long long at = test_support::MonotonicMs() - deactivated;
+        if (signalledAt < 0 && ReadFile(home.log()).find(signalled) != std::string::npos) {
+            signalledAt = at;
+            timeline += std::to_string(at) + " ms: the log says the hack was signalled\n";
+        }
+        const std::string now = ProcessMoment(hack);
+        if (now != last) timeline += std::to_string(at) + " ms: " + now;
+        last = now;
+        usleep(10 * 1000);
+    }
     const long long gone = test_support::MonotonicMs() - deactivated;
     EXPECT_FALSE(Running(hack)) << "the hack outlived the blanking by 20 s\n"
-                                << ProcessReport(hack) << ReadFile(home.log());
+                                << timeline << ProcessReport(hack) << ReadFile(home.log());
     RecordProperty("hack_gone_ms", int(gone));
+    if (signalledAt >= 0) RecordProperty("hack_gone_after_signalled_ms", int(gone - signalledAt));
 
     // One launch, and no exit the daemon would call abnormal.
     const std::string log = ReadFile(home.log());
