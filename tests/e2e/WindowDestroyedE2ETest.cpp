@@ -123,7 +123,7 @@ protected:
     // One run: the program starts, draws for a moment, its window is destroyed; it must end.
     void RunOnce(const DestroyCase& c, bool sharedMemory, int run) {
         SCOPED_TRACE(std::string(c.name) + " run " + std::to_string(run));
-        test_support::TemporaryStore store({{"UfoCount", 6}, {"Type1", 1}, {"Type3", 1}});
+        test_support::TemporaryStore store({{"UfoCount", 12}, {"Type1", 1}, {"Type3", 1}});
         // Leaks are not what this looks for: a scene window whose creation fails because its
         // host has just gone is never freed, and the process ends right after.
         std::vector<std::pair<std::string, std::string>> environment = {
@@ -136,12 +136,12 @@ protected:
             hostId = StartHost(&host);
             ASSERT_FALSE(hostId.empty()) << "the host did not show";
             args = c.target == Target::HackHost
-                       ? std::vector<std::string>{"--window-id", Hex(hostId), "--count", "3"}
+                       ? std::vector<std::string>{"--window-id", Hex(hostId), "--count", "12"}
                        : std::vector<std::string>{"/p", hostId};
         } else if (c.target == Target::Saver) {
             args = {"/s"};
         } else if (c.target == Target::OwnWindow) {
-            args = {"--window", "--count", "3"};
+            args = {"--window", "--count", "12"};
         } else {
             args = {"/c"};
         }
@@ -149,18 +149,21 @@ protected:
                                          log.string());
         std::string victim = hostId;
         if (!hostId.empty()) {
-            ASSERT_TRUE(HasChild(hostId, 8000)) << "no window of ours in the host";
+            ASSERT_TRUE(HasChild(hostId, 8000)) << "no window of ours in the host; still running: "
+                                                << (program.WaitForExit(0) == -1) << "\n"
+                                                << ReadFile(log.string());
         } else {
             victim = OwnWindow(c, program.pid());
-            ASSERT_FALSE(victim.empty()) << "no window of ours showed";
+            ASSERT_FALSE(victim.empty()) << "no window of ours showed\n" << ReadFile(log.string());
         }
         usleep(250 * 1000);  // a few frames drawn: bitmaps back the window's pixels
         const CommandResult destroyed =
             RunCommand({WINDOW_DESTROYER, victim, std::to_string(c.resizes)}, server->display());
         EXPECT_EQ(destroyed.status, 0) << "the window could not be destroyed";
         const int status = program.WaitForExit(8000);
-        EXPECT_EQ(status, 0) << "it did not end by itself, or not cleanly (-1: still running)";
         const std::string errors = ReadFile(log.string());
+        EXPECT_EQ(status, 0) << "it did not end by itself, or not cleanly (-1: still running)\n"
+                             << errors;
         EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
         if (host > 0) {
