@@ -91,13 +91,23 @@ protected:
         return test_support::FindWindowByTitle(server->display(), "xlogo", 5000);
     }
 
-    // Whether `host` holds a window of ours, waiting up to timeoutMs.
-    bool HasChild(const std::string& host, int timeoutMs) {
+    // How many windows `host` holds (xlogo has one of its own).
+    int Children(const std::string& host) {
+        const CommandResult tree =
+            RunCommand({"xwininfo", "-children", "-id", host}, server->display());
+        const std::size_t at = tree.output.find(" child");
+        if (at == std::string::npos) return 0;
+        std::size_t begin = tree.output.rfind('\n', at);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        return std::atoi(tree.output.c_str() + begin);
+    }
+
+    // Whether `host` came to hold more than `before` windows (one of ours), waiting up to
+    // timeoutMs.
+    bool GainsChild(const std::string& host, int before, int timeoutMs) {
         for (long long end = test_support::MonotonicMs() + timeoutMs;
              test_support::MonotonicMs() < end; usleep(30 * 1000)) {
-            const CommandResult tree =
-                RunCommand({"xwininfo", "-children", "-id", host}, server->display());
-            if (tree.output.find(" 1 child") != std::string::npos) return true;
+            if (Children(host) > before) return true;
         }
         return false;
     }
@@ -131,10 +141,12 @@ protected:
         if (!sharedMemory) environment.emplace_back("ORVANDEL_X11_NO_SHM", "1");
         pid_t host = -1;
         std::string hostId;
+        int hostChildren = 0;
         std::vector<std::string> args;
         if (c.target == Target::HackHost || c.target == Target::PreviewHost) {
             hostId = StartHost(&host);
             ASSERT_FALSE(hostId.empty()) << "the host did not show";
+            hostChildren = Children(hostId);
             args = c.target == Target::HackHost
                        ? std::vector<std::string>{"--window-id", Hex(hostId), "--count", "12"}
                        : std::vector<std::string>{"/p", hostId};
@@ -149,9 +161,10 @@ protected:
                                          log.string());
         std::string victim = hostId;
         if (!hostId.empty()) {
-            ASSERT_TRUE(HasChild(hostId, 8000)) << "no window of ours in the host; still running: "
-                                                << (program.WaitForExit(0) == -1) << "\n"
-                                                << ReadFile(log.string());
+            ASSERT_TRUE(GainsChild(hostId, hostChildren, 8000))
+                << "no window of ours in the host; still running: "
+                << (program.WaitForExit(0) == -1) << "\n"
+                << ReadFile(log.string());
         } else {
             victim = OwnWindow(c, program.pid());
             ASSERT_FALSE(victim.empty()) << "no window of ours showed\n" << ReadFile(log.string());
