@@ -130,6 +130,10 @@ protected:
         return "";
     }
 
+    // The pause between the last resize and the destruction: spread over the runs, so that the
+    // scene rebuilt at the last size has drawn nothing, a frame or several when its host goes.
+    static int PauseMs(int run) { return (run * 13) % 90; }
+
     // One run: the program starts, draws for a moment, its window is destroyed; it must end.
     void RunOnce(const DestroyCase& c, bool sharedMemory, int run) {
         SCOPED_TRACE(std::string(c.name) + " run " + std::to_string(run));
@@ -170,8 +174,9 @@ protected:
             ASSERT_FALSE(victim.empty()) << "no window of ours showed\n" << ReadFile(log.string());
         }
         usleep(250 * 1000);  // a few frames drawn: bitmaps back the window's pixels
-        const CommandResult destroyed =
-            RunCommand({WINDOW_DESTROYER, victim, std::to_string(c.resizes)}, server->display());
+        const CommandResult destroyed = RunCommand(
+            {WINDOW_DESTROYER, victim, std::to_string(c.resizes), std::to_string(PauseMs(run))},
+            server->display());
         EXPECT_EQ(destroyed.status, 0) << "the window could not be destroyed";
         const int status = program.WaitForExit(8000);
         const std::string errors = ReadFile(log.string());

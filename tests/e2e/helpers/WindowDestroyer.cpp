@@ -1,7 +1,7 @@
 // A foreign X client that destroys a window it does not own, as a host or a misbehaving program
-// may: `window_destroyer <id> [<resizes>]` first resizes the window that many times, a few
-// milliseconds apart (a window being dragged larger and smaller), then destroys it at once.
-// Exits 0 once the server has done it, 1 when the window cannot be had.
+// may: `window_destroyer <id> [<resizes> [<pause>]]` first resizes the window that many times,
+// some milliseconds apart (a window being dragged larger and smaller), waits `pause` ms, then
+// destroys it. Exits 0 once the server has done it, 1 when the window cannot be had.
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -21,11 +21,12 @@ int CountError(Display*, XErrorEvent*) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <window id> [<resizes>]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <window id> [<resizes> [<pause ms>]]\n", argv[0]);
         return 2;
     }
     const Window window = Window(std::strtoul(argv[1], nullptr, 0));
     const int resizes = argc > 2 ? std::atoi(argv[2]) : 0;
+    const int pauseMs = argc > 3 ? std::atoi(argv[3]) : 0;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "cannot open the display\n");
@@ -42,8 +43,9 @@ int main(int argc, char** argv) {
         XResizeWindow(display, window, unsigned(attributes.width + grow),
                       unsigned(attributes.height + grow / 2));
         XFlush(display);
-        usleep(useconds_t(1000 + (i % 4) * 1500));
+        usleep(useconds_t(5000 + (i % 4) * 15000));
     }
+    usleep(useconds_t(pauseMs) * 1000);
     XDestroyWindow(display, window);
     XSync(display, False);
     XCloseDisplay(display);
