@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ struct DestroyParam {
     DestroyCase destroy;
     bool sharedMemory;
 };
+
+void PrintTo(const DestroyParam& p, std::ostream* os) {
+    *os << p.destroy.name << (p.sharedMemory ? ", shared memory" : ", plain requests");
+}
 
 class WindowDestroyedE2E : public ::testing::TestWithParam<DestroyParam> {
 protected:
