@@ -151,7 +151,9 @@ PixelBuffer X11Backend::WindowBuffer(NativeId id) {
     if (window == nullptr || !window->image) {
         return {};
     }
-    return window->image->buffer();
+    PixelBuffer buffer = window->image->buffer();
+    buffer.owner = window->image;
+    return buffer;
 }
 
 void X11Backend::Present(NativeId id, const BRect* rects, int count) {

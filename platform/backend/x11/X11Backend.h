@@ -70,7 +70,9 @@ private:
         bool focusWanted = false;  // Activate came before the window was mapped
         X11InputGrab grab;         // full-screen windows only
         int x = 0, y = 0;
-        std::unique_ptr<X11PixelImage> image;
+        // Shared with the window layer through PixelBuffer::owner: the pixels stay valid for
+        // a window layer still tearing the window down after the backend let go of it.
+        std::shared_ptr<X11PixelImage> image;
     };
 
     explicit X11Backend(Display* display);
