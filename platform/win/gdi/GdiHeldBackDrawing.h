@@ -19,7 +19,8 @@
 //   held copy; the next one resolves it first.
 // Every path to a bitmap's pixels (ResolveTarget, ResolveHeldWork, SetDIBits, DeleteObject and
 // the release of a deleted object, a bitmap backing a window) resolves, so nothing can see the
-// pixels between the calls.
+// pixels between the calls. A window read by a blit is made true (LetGoOfBacking) before the
+// blit is held back or completes held-back drawing, as when it runs at once.
 #pragma once
 
 #include "platform/win/gdi/GdiInternal.h"

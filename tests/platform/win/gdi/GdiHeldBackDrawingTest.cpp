@@ -14,6 +14,16 @@ namespace {
 constexpr int kW = 48, kH = 36;            // background and work bitmaps
 constexpr int kSheetW = 40, kSheetH = 12;  // picture and mask: two frames of 20 x 12
 
+LPCSTR WindowClass() {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "HeldBackDrawingTest";
+        return RegisterClass(&wc) != 0;
+    }();
+    return registered ? "HeldBackDrawingTest" : nullptr;
+}
+
 class HeldBackDrawing : public gdi_test::AtDepth {
 protected:
     struct Scene {
@@ -181,6 +191,41 @@ TEST_P(HeldBackDrawing, FreeingTheCopysSourceStillCopiesWhatItHeld) {
     ::PatBlt(s.back, 0, 0, kW, kH, WHITENESS);
     EXPECT_EQ(Pixels(s.work), before);
     FreeScene(s);
+}
+
+// The picture erase that completes a held mask erase may take its picture from a window, whose
+// pixels are the screen's or a bitmap's until they are read back: the pair must read them as the
+// window shows them, presented or not.
+TEST_P(HeldBackDrawing, APictureTakenFromAWindowIsWhatTheWindowShows) {
+    for (const bool presented : {false, true}) {
+        SCOPED_TRACE(presented ? "presented" : "not presented");
+        HWND hwnd = ::CreateWindowEx(0, WindowClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, kW, kH,
+                                     nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        test_support::PumpMessages();
+        Scene s = MakeScene(5);
+        HBRUSH red = ::CreateSolidBrush(RGB(255, 0, 0));
+        const RECT all{0, 0, kW, kH};
+        ::FillRect(s.work, &all, red);
+        ::DeleteObject(red);
+        HDC window = ::GetDC(hwnd);
+        ::BitBlt(window, 0, 0, kW, kH, s.work, 0, 0, SRCCOPY);
+        if (presented) ::GdiFlush();
+        static const std::uint8_t kOpaque[2 * 16] = {};  // a 16 x 16 mask, all black
+        HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, kOpaque);
+        HDC from = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(from, mask);
+        ::BitBlt(s.work, 4, 4, 16, 16, from, 0, 0, SRCERASE);
+        ::BitBlt(s.work, 4, 4, 16, 16, window, 4, 4, SRCERASE);
+        EXPECT_EQ(::GetPixel(s.work, 10, 10), RGB(255, 0, 0));
+        EXPECT_EQ(::GetPixel(window, 10, 10), RGB(255, 0, 0));
+        ::SelectObject(from, old);
+        ::DeleteDC(from);
+        ::DeleteObject(mask);
+        ::ReleaseDC(hwnd, window);
+        FreeScene(s);
+        ::DestroyWindow(hwnd);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDepths, HeldBackDrawing, ::testing::Values(32, 8),
