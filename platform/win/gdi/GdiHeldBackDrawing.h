@@ -17,10 +17,11 @@
 //   copy is made first inside its rectangle where nothing was drawn; either way those pixels are
 //   drawn then, and the copy leaves them out. At most kMaxCovers such passes are taken into a
 //   held copy; the next one resolves it first.
-// Every path to a bitmap's pixels (ResolveTarget, ResolveHeldWork, SetDIBits, DeleteObject and
-// the release of a deleted object, a bitmap backing a window) resolves, so nothing can see the
-// pixels between the calls. A window read by a blit is made true (LetGoOfBacking) before the
-// blit is held back or completes held-back drawing, as when it runs at once.
+// Every path to a bitmap's pixels (ResolveTarget and ResolveHeldWork for a device context;
+// ResolveBeforeChange for SetDIBits, DeleteObject and the release of a deleted bitmap; a bitmap
+// made to back a window) resolves, so nothing can see the pixels between the calls. A window read
+// by a blit is made true (LetGoOfBacking) before the blit is held back or completes held-back
+// drawing, as when it runs at once.
 #pragma once
 
 #include "platform/win/gdi/GdiInternal.h"
