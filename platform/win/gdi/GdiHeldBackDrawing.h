@@ -31,13 +31,12 @@ namespace win::gdi {
 // Runs the held-back copy and mask erase, if any.
 void ResolveHeldBackDrawing();
 
-// BitBlt with SRCERASE from `s` to `d` (already located, not yet resolved), in view
-// coordinates. True when it was taken care of: held back, or run together with the held-back
-// erase it completes. False when BitBlt must run it itself; the held-back drawing is resolved
-// then.
+// BitBlt with SRCERASE from `s` to `d` (already located, not yet resolved; a window source made
+// true), in view coordinates. True when it was taken care of: held back, or run together with the
+// held-back erase it completes. False when BitBlt must run it itself; the held-back drawing is
+// resolved then.
 bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, DrawTarget& d, int dx, int dy,
-                         const DeviceContext& src, const DrawTarget& s, int sx, int sy, int w,
-                         int h);
+                         const DrawTarget& s, int sx, int sy, int w, int h);
 
 // BitBlt with SRCCOPY from `s` to `d` (already located, not yet resolved), in view coordinates.
 // True when it was held back (after resolving what was held before); false when BitBlt must

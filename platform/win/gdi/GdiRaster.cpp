@@ -140,8 +140,7 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     }
     const int dx = ToView(x, d.left), dy = ToView(y, d.top);
     const int sx = ToView(xSrc, s.left), sy = ToView(ySrc, s.top);
-    if (op == gfx::RasterOp::Erase &&
-        HoldOrCompleteErase(hdst, *dst, d, dx, dy, *src, s, sx, sy, cx, cy))
+    if (op == gfx::RasterOp::Erase && HoldOrCompleteErase(hdst, *dst, d, dx, dy, s, sx, sy, cx, cy))
         return TRUE;
     if (op == gfx::RasterOp::Copy && (BackWindow(*dst, d, x, y, cx, cy, *src, xSrc, ySrc) ||
                                       HoldCopy(*dst, d, dx, dy, *src, s, sx, sy, cx, cy)))
