@@ -14,7 +14,6 @@
 #include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
 #include "platform/win/gdi/ZeroPages.h"
-#include "platform/win/window/WindowBacking.h"
 
 namespace {
 
@@ -74,8 +73,7 @@ int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
                 std::size_t available, const BITMAPINFO* info, UINT usage) {
     GdiObject* bm = FindObject(hbm, ObjectKind::Bitmap);
     if (!bm || !bits || !info || usage != DIB_RGB_COLORS) return 0;
-    ResolveHeldBackDrawing();  // the bitmap's pixels change
-    win::ReleaseBitmapBacking(hbm);
+    ResolveBeforeChange(hbm);
     const BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > kMaxHeaderSize ||
         header.biBitCount != 8)

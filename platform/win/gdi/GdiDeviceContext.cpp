@@ -128,6 +128,11 @@ void ResolveHeldWork(const DeviceContext& dc, Access access) {
     LetGoOfBacking(dc, access);
 }
 
+void ResolveBeforeChange(HBITMAP hbm) {
+    ResolveHeldBackDrawing();
+    win::ReleaseBitmapBacking(hbm);
+}
+
 void LetGoOfBacking(const DeviceContext& dc, Access access) {
     if (dc.kind == DcKind::Window) {
         win::ResolveWindowBacking(dc.hwnd);

@@ -148,8 +148,7 @@ void ResolveHeldBackDrawing() {
 }
 
 bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, DrawTarget& d, int dx, int dy,
-                         const DeviceContext& src, const DrawTarget& s, int sx, int sy, int w,
-                         int h) {
+                         const DrawTarget& s, int sx, int sy, int w, int h) {
     HeldErase& e = Erase();
     if (e.held && e.hdst == hdst && SameView(e.dst, d.view) && e.dx == dx && e.dy == dy &&
         e.w == w && e.h == h && s.view.format() == d.view.format()) {
@@ -166,7 +165,6 @@ bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, DrawTarget& d, int 
     // may stay under the new mask erase.
     if (!maskErase || e.held) ResolveHeldBackDrawing();
     if (!maskErase) return false;
-    LetGoOfBacking(src, Access::Read);
     LetGoOfBacking(dst, Access::Draw);
     e.held = true;
     e.hdst = hdst;

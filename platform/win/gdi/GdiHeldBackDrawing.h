@@ -17,9 +17,11 @@
 //   copy is made first inside its rectangle where nothing was drawn; either way those pixels are
 //   drawn then, and the copy leaves them out. At most kMaxCovers such passes are taken into a
 //   held copy; the next one resolves it first.
-// Every path to a bitmap's pixels (ResolveTarget, ResolveHeldWork, SetDIBits, DeleteObject and
-// the release of a deleted object, a bitmap backing a window) resolves, so nothing can see the
-// pixels between the calls.
+// Every path to a bitmap's pixels (ResolveTarget and ResolveHeldWork for a device context;
+// ResolveBeforeChange for SetDIBits, DeleteObject and the release of a deleted bitmap; a bitmap
+// made to back a window) resolves, so nothing can see the pixels between the calls. A window read
+// by a blit is made true (LetGoOfBacking) before the blit is held back or completes held-back
+// drawing, as when it runs at once.
 #pragma once
 
 #include "platform/win/gdi/GdiInternal.h"
@@ -29,13 +31,12 @@ namespace win::gdi {
 // Runs the held-back copy and mask erase, if any.
 void ResolveHeldBackDrawing();
 
-// BitBlt with SRCERASE from `s` to `d` (already located, not yet resolved), in view
-// coordinates. True when it was taken care of: held back, or run together with the held-back
-// erase it completes. False when BitBlt must run it itself; the held-back drawing is resolved
-// then.
+// BitBlt with SRCERASE from `s` to `d` (already located, not yet resolved; a window source made
+// true), in view coordinates. True when it was taken care of: held back, or run together with the
+// held-back erase it completes. False when BitBlt must run it itself; the held-back drawing is
+// resolved then.
 bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, DrawTarget& d, int dx, int dy,
-                         const DeviceContext& src, const DrawTarget& s, int sx, int sy, int w,
-                         int h);
+                         const DrawTarget& s, int sx, int sy, int w, int h);
 
 // BitBlt with SRCCOPY from `s` to `d` (already located, not yet resolved), in view coordinates.
 // True when it was held back (after resolving what was held before); false when BitBlt must

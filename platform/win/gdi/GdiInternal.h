@@ -167,6 +167,10 @@ void ResolveHeldWork(const DeviceContext& dc, Access access);
 // Makes a window's buffer true (a window context), or lets the windows a bitmap about to be drawn
 // into backs go of it (a memory context drawn into).
 void LetGoOfBacking(const DeviceContext& dc, Access access);
+// Resolves what is held back before a bitmap's pixels change or go outside any device context
+// (SetDIBits, DeleteObject, the release of a deleted bitmap): held-back drawing, which may read
+// or write them, and the windows the bitmap backs.
+void ResolveBeforeChange(HBITMAP hbm);
 
 // The pixel format of what `dc` draws into: its bitmap's, or the display's.
 gfx::PixelFormat FormatOf(const DeviceContext& dc);

@@ -4,9 +4,7 @@
 
 #include "gfx/SystemPalette.h"
 #include "platform/win/WinGdi.h"
-#include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
-#include "platform/win/window/WindowBacking.h"
 
 namespace win::gdi {
 
@@ -118,8 +116,8 @@ std::unique_ptr<GdiObject> NewRegionObject() {
 }
 
 void FreeDeletedObject(HGDIOBJ handle) {
-    ResolveHeldBackDrawing();  // it may draw from or into this object's pixels
-    win::ReleaseBitmapBacking(handle);
+    const GdiObject* o = FindHeldObject(handle);
+    if (o && o->kind == ObjectKind::Bitmap) ResolveBeforeChange(handle);
     RemoveObject(handle);
 }
 
@@ -151,10 +149,7 @@ BOOL DeleteObject(HGDIOBJ object) {
         o->deletePending = true;
         return TRUE;
     }
-    if (o->kind == ObjectKind::Bitmap) {
-        ResolveHeldBackDrawing();
-        win::ReleaseBitmapBacking(object);
-    }
+    if (o->kind == ObjectKind::Bitmap) ResolveBeforeChange(object);
     RemoveObject(object);
     return TRUE;
 }

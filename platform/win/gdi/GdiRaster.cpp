@@ -115,6 +115,9 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     DrawTarget d;
     if (!LocateTarget(*dst, Access::Draw, &d)) return FALSE;
     if (!d.writable) return TRUE;
+    // A window's pixels are made true before they are read, whether the blit is then held back,
+    // completes held-back drawing or runs now; that resolves no held-back drawing.
+    LetGoOfBacking(*src, Access::Read);
     DrawTarget s;
     if (!LocateTarget(*src, Access::Read, &s)) return FALSE;
     if (d.scale != 1 || s.scale != 1) {
@@ -137,8 +140,7 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     }
     const int dx = ToView(x, d.left), dy = ToView(y, d.top);
     const int sx = ToView(xSrc, s.left), sy = ToView(ySrc, s.top);
-    if (op == gfx::RasterOp::Erase &&
-        HoldOrCompleteErase(hdst, *dst, d, dx, dy, *src, s, sx, sy, cx, cy))
+    if (op == gfx::RasterOp::Erase && HoldOrCompleteErase(hdst, *dst, d, dx, dy, s, sx, sy, cx, cy))
         return TRUE;
     if (op == gfx::RasterOp::Copy && (BackWindow(*dst, d, x, y, cx, cy, *src, xSrc, ySrc) ||
                                       HoldCopy(*dst, d, dx, dy, *src, s, sx, sy, cx, cy)))
