@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 gate_start=$SECONDS phase_start=$SECONDS phase_name=
 phase() {
   [ -z "$phase_name" ] || echo "time: $phase_name $((SECONDS - phase_start)) s"
-  phase_name=$1 phase_start=$SECONDS
+  phase_name=${1:-} phase_start=$SECONDS
 }
 trap 'phase; echo "time: gate $((SECONDS - gate_start)) s"' EXIT
 phase install-deps
