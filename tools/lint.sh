@@ -73,8 +73,10 @@ includes "$(git ls-files app saver sprites ui 'gfx/MyBitmap256*')" \
   "the program includes an internal header of platform/win, or the backends"
 # Floors inside the program: the sprite engine knows nothing of the saver, the dialogs or the
 # application that use it, and CMyBitmap256 nothing of the program above it.
-includes "$(git ls-files sprites)" "saver/|ui/|app/" "sprites/ includes the saver, the dialogs or the application"
-includes "$(git ls-files 'gfx/MyBitmap256*')" "sprites/|saver/|ui/|app/" "gfx/MyBitmap256 includes the program above it"
+includes "$(git ls-files sprites)" "saver/|ui/|app/" \
+  "sprites/ includes the saver, the dialogs or the application"
+includes "$(git ls-files 'gfx/MyBitmap256*')" "sprites/|saver/|ui/|app/" \
+  "gfx/MyBitmap256 includes the program above it"
 if command -v clang-format >/dev/null 2>&1; then
   unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*' | sort -u || true)
   if [ -n "$unformatted" ]; then
