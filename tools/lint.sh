@@ -14,10 +14,46 @@ backend=$(grep -rlE '#include *"platform/backend/' app saver sprites ui gfx 2>/d
 if [ -n "$backend" ]; then
   echo "lint: program code includes the backends:"; echo "$backend"; status=1
 fi
-# includes <files> <pattern> <what>: reports the files' #include lines that match the pattern.
+# Every #include of the tracked sources, "..." and <...> alike, one a line as
+# file TAB line TAB path TAB written TAB text, where path is what the compiler opens, from the top
+# of the tree: a quoted path relative to the including file's folder (../../app/Settings.h, or a
+# file beside it) is made relative to the top, so no spelling gets past the rules below.
+include_lines=$(git ls-files '*.h' '*.cpp' |
+  xargs -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' |
+  awk -v tracked="$(git ls-files)" '
+    function normal(path,   n, parts, out, k, i, joined) {
+      n = split(path, parts, "/"); k = 0
+      for (i = 1; i <= n; i++) {
+        if (parts[i] == "" || parts[i] == ".") continue
+        if (parts[i] == ".." && k > 0 && out[k] != "..") { k--; continue }
+        out[++k] = parts[i]
+      }
+      joined = ""
+      for (i = 1; i <= k; i++) joined = joined (i > 1 ? "/" : "") out[i]
+      return joined
+    }
+    BEGIN { n = split(tracked, t, "\n"); for (i = 1; i <= n; i++) known[t[i]] = 1 }
+    {
+      file = $0; sub(/:.*/, "", file)
+      rest = substr($0, length(file) + 2)
+      line = rest; sub(/:.*/, "", line)
+      text = substr(rest, length(line) + 2)
+      written = text; sub(/^[^<"]*[<"]/, "", written); sub(/[>"].*/, "", written)
+      path = normal(written)
+      dir = file; if (!sub(/\/[^\/]*$/, "", dir)) dir = ""
+      if (text ~ /include[ \t]*"/) {
+        beside = normal(dir "/" written)
+        if (written ~ /^\.\.?\// || (beside in known)) path = beside
+      }
+      print file "\t" line "\t" path "\t" written "\t" text
+    }')
+# includes <files> <pattern> <what>: reports the files' #include lines whose path (from the top of
+# the tree) begins with the pattern.
 includes() {
   local pattern=$2 what=$3 found
-  found=$(printf '%s\n' $1 | grep -E '\.(h|cpp)$' | xargs -r grep -nE "#include *\"($pattern)" || true)
+  found=$(printf '%s\n' "$include_lines" | awk -F'\t' -v files="$1" -v pattern="^($pattern)" '
+    BEGIN { n = split(files, f, "\n"); for (i = 1; i <= n; i++) mine[f[i]] = 1 }
+    ($1 in mine) && $3 ~ pattern { print $1 ":" $2 ":" $5 ($3 == $4 ? "" : "  (" $3 ")") }')
   if [ -n "$found" ]; then
     echo "lint: $what:"; echo "$found"; status=1
   fi
@@ -32,8 +68,15 @@ includes "$(git ls-files platform/win)" "platform/afx/|$program" "platform/win i
 includes "$(git ls-files platform/afx)" "platform/win/([^W\"]|W[^i]|Wi[^n]|[^\"]*/)|$program" \
   "platform/afx includes an internal header of platform/win or the program"
 # The program uses the window layer only through the same public headers.
-includes "$(git ls-files app saver sprites ui 'gfx/MyBitmap256*')" "platform/win/([^W\"]|W[^i]|Wi[^n]|[^\"]*/)" \
-  "the program includes an internal header of platform/win"
+includes "$(git ls-files app saver sprites ui 'gfx/MyBitmap256*')" \
+  "platform/win/([^W\"]|W[^i]|Wi[^n]|[^\"]*/)|platform/backend/" \
+  "the program includes an internal header of platform/win, or the backends"
+# Floors inside the program: the sprite engine knows nothing of the saver, the dialogs or the
+# application that use it, and CMyBitmap256 nothing of the program above it.
+includes "$(git ls-files sprites)" "saver/|ui/|app/" \
+  "sprites/ includes the saver, the dialogs or the application"
+includes "$(git ls-files 'gfx/MyBitmap256*')" "sprites/|saver/|ui/|app/" \
+  "gfx/MyBitmap256 includes the program above it"
 if command -v clang-format >/dev/null 2>&1; then
   unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*' | sort -u || true)
   if [ -n "$unformatted" ]; then

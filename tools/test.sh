@@ -1,25 +1,32 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the GCC build, a clang build with warnings as errors
-# (build only), a short run of the picture loaders' fuzzer, then the unit tests (headless) and the
-# end-to-end tests (under Xvfb).
+# Builds everything and runs every test: the GCC build, clang's warnings as errors on every file
+# (no code generated), a short run of the picture loaders' fuzzer, then the unit tests (headless)
+# and the end-to-end tests (under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
-tools/lint.sh
-tools/build.sh
-# clang builds the whole tree too, warnings as errors, in a folder of its own; the tests run once,
-# from the GCC build.
-start=$SECONDS
-CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror \
-  >/dev/null
-cmake --build build/clang -j"$(nproc)" >build/clang-build.log 2>&1 || {
-  echo "clang: build failed (see build/clang-build.log)"; grep -E 'error|warning' build/clang-build.log | head -40; exit 1
+# Each phase's time, printed when the next one starts and at the end, also when a phase fails.
+gate_start=$SECONDS phase_start=$SECONDS phase_name=
+phase() {
+  [ -z "$phase_name" ] || echo "time: $phase_name $((SECONDS - phase_start)) s"
+  phase_name=${1:-} phase_start=$SECONDS
 }
-echo "clang: built with -Werror in $((SECONDS - start)) s"
+trap 'phase; echo "time: gate $((SECONDS - gate_start)) s"' EXIT
+phase install-deps
+tools/install-deps.sh
+phase lint
+tools/lint.sh
+phase build
+tools/build.sh
+phase clang
+# clang's warnings as errors on every file the build compiles, without generating code (the
+# tests run once, from the GCC build).
+tools/clang-check.sh
+phase fuzz
 log=build/fuzz-short.log
 if tools/fuzz/run.sh 20000 1 >"$log" 2>&1; then
   echo "fuzz: $(grep -m1 '^Done' "$log")"
 else
   echo "fuzz: failed (see $log)"; tail -40 "$log"; exit 1
 fi
+phase tests
 ctest --preset release -j"$(nproc)" --timeout 300
