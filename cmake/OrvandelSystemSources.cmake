@@ -1,0 +1,38 @@
+# The sources that only one of the two systems builds. Linux has the X11 backend and the POSIX
+# implementations of files, memory and stop signals; Windows has platform/backend/win32, the only
+# folder that includes <windows.h>. Included by cmake/OrvandelLayers.cmake after the globs.
+
+set(ORVANDEL_POSIX_ONLY_SOURCES)
+set(ORVANDEL_WIN32_ONLY_SOURCES)
+foreach(list_name ORVANDEL_BACKEND_SOURCES ORVANDEL_WIN_SOURCES ORVANDEL_AFX_SOURCES)
+  foreach(source IN LISTS ${list_name})
+    if(source MATCHES "/platform/backend/(x11|posix)/")
+      list(APPEND ORVANDEL_POSIX_ONLY_SOURCES ${source})
+    elseif(source MATCHES "/platform/backend/win32/")
+      list(APPEND ORVANDEL_WIN32_ONLY_SOURCES ${source})
+    endif()
+  endforeach()
+endforeach()
+
+if(WIN32)
+  # Not built for Windows yet: the FreeType text and the file-based settings store, until the
+  # Win32 text and registry seams replace them; hack mode's stop signals belong to Linux hosts.
+  file(GLOB ORVANDEL_WIN32_PENDING CONFIGURE_DEPENDS
+    ${ORVANDEL_ROOT}/platform/win/text/FontFace.cpp
+    ${ORVANDEL_ROOT}/platform/win/text/FontLocator.cpp
+    ${ORVANDEL_ROOT}/platform/win/registry/Registry*.cpp
+    ${ORVANDEL_ROOT}/platform/backend/StopSignals.cpp
+    ${ORVANDEL_ROOT}/platform/backend/FrameCountFile.cpp
+    ${ORVANDEL_ROOT}/platform/afx/CFile.cpp
+    ${ORVANDEL_ROOT}/platform/win/gdi/ZeroPages.cpp)
+  set(ORVANDEL_EXCLUDED ${ORVANDEL_POSIX_ONLY_SOURCES} ${ORVANDEL_WIN32_PENDING})
+  # What the Win32 backend and services call.
+  set(ORVANDEL_WIN32_LIBRARIES user32 gdi32 kernel32)
+else()
+  set(ORVANDEL_EXCLUDED ${ORVANDEL_WIN32_ONLY_SOURCES})
+endif()
+foreach(list_name ORVANDEL_BACKEND_SOURCES ORVANDEL_WIN_SOURCES ORVANDEL_AFX_SOURCES)
+  if(ORVANDEL_EXCLUDED)
+    list(REMOVE_ITEM ${list_name} ${ORVANDEL_EXCLUDED})
+  endif()
+endforeach()
