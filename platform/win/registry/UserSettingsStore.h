@@ -1,5 +1,7 @@
-// The store behind the registry functions: the registry export file on Linux; on Windows the
-// system's registry, or the file when ORVANDEL_REGISTRY names one (tests, a portable run).
+// The store behind the registry functions: the registry export file on Linux, the system's
+// registry on Windows. A Windows build that also has the file store (without the define
+// ORVANDEL_REGISTRY_ONLY) uses the file when ORVANDEL_REGISTRY names one, so that the same tests
+// run on both systems.
 #pragma once
 
 #include "platform/backend/SettingsStore.h"
@@ -7,5 +9,8 @@
 namespace win {
 
 backend::SettingsStore& UserSettingsStore();
+
+// The registry export file at RegistryStore::CurrentUserPath(), looked up at each call.
+backend::SettingsStore& FileSettingsStore();
 
 }  // namespace win
