@@ -16,15 +16,11 @@ endforeach()
 
 if(WIN32)
   # Not built for Windows yet: the FreeType text and the file-based settings store, until the
-  # Win32 text and registry seams replace them; hack mode's stop signals belong to Linux hosts.
+  # Win32 text and registry seams replace them.
   file(GLOB ORVANDEL_WIN32_PENDING CONFIGURE_DEPENDS
     ${ORVANDEL_ROOT}/platform/win/text/FontFace.cpp
     ${ORVANDEL_ROOT}/platform/win/text/FontLocator.cpp
-    ${ORVANDEL_ROOT}/platform/win/registry/Registry*.cpp
-    ${ORVANDEL_ROOT}/platform/backend/StopSignals.cpp
-    ${ORVANDEL_ROOT}/platform/backend/FrameCountFile.cpp
-    ${ORVANDEL_ROOT}/platform/afx/CFile.cpp
-    ${ORVANDEL_ROOT}/platform/win/gdi/ZeroPages.cpp)
+    ${ORVANDEL_ROOT}/platform/win/registry/Registry*.cpp)
   set(ORVANDEL_EXCLUDED ${ORVANDEL_POSIX_ONLY_SOURCES} ${ORVANDEL_WIN32_PENDING})
   # What the Win32 backend and services call.
   set(ORVANDEL_WIN32_LIBRARIES user32 gdi32 kernel32)
