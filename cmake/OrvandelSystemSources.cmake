@@ -17,8 +17,7 @@ endforeach()
 if(WIN32)
   # Linux's own services: FreeType and fontconfig text (GDI's glyphs stand in, through
   # backend/win32), and the settings file (the system registry stands in; ORVANDEL_REGISTRY_ONLY
-  # says so to the code that would hand writes to the file). Hack mode's stop signals belong to
-  # Linux hosts.
+  # says so to the code that would hand writes to the file).
   file(GLOB ORVANDEL_WIN32_PENDING CONFIGURE_DEPENDS
     ${ORVANDEL_ROOT}/platform/win/text/FreeTypeGlyphSource.cpp
     ${ORVANDEL_ROOT}/platform/win/text/FontLocator.cpp
@@ -26,11 +25,7 @@ if(WIN32)
     ${ORVANDEL_ROOT}/platform/win/registry/RegistryStore.cpp
     ${ORVANDEL_ROOT}/platform/win/registry/RegistryLock.cpp
     ${ORVANDEL_ROOT}/platform/win/registry/RegistryFile*.cpp
-    ${ORVANDEL_ROOT}/platform/win/registry/RegistryDocumentCache.cpp
-    ${ORVANDEL_ROOT}/platform/backend/StopSignals.cpp
-    ${ORVANDEL_ROOT}/platform/backend/FrameCountFile.cpp
-    ${ORVANDEL_ROOT}/platform/afx/CFile.cpp
-    ${ORVANDEL_ROOT}/platform/win/gdi/ZeroPages.cpp)
+    ${ORVANDEL_ROOT}/platform/win/registry/RegistryDocumentCache.cpp)
   set(ORVANDEL_EXCLUDED ${ORVANDEL_POSIX_ONLY_SOURCES} ${ORVANDEL_WIN32_PENDING})
   # What the Win32 backend and services call.
   set(ORVANDEL_WIN32_LIBRARIES user32 gdi32 advapi32 winmm kernel32)

@@ -24,7 +24,7 @@ std::wstring OutlineFaceFor(const std::string& face) {
         _stricmp(face.c_str(), "MS Shell Dlg") == 0)
         return L"Microsoft Sans Serif";
     if (_stricmp(face.c_str(), "MS Shell Dlg 2") == 0) return L"Tahoma";
-    return WideFromUtf8(face);
+    return WideText(face);
 }
 
 HFONT MakeFont(const std::wstring& face, int height, int weight, bool italic) {
@@ -92,7 +92,7 @@ bool GdiGlyphSource::Open(const GlyphRequest& request, std::string* error) {
     }
     wchar_t name[LF_FACESIZE] = {};
     GetTextFaceW(m_dc, LF_FACESIZE, name);
-    m_family = Utf8FromWide(name);
+    m_family = Utf8Text(name);
 
     FontMetrics& m = m_metrics;
     m.ascent = std::max<int>(1, text.tmAscent);

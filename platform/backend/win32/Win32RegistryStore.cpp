@@ -49,14 +49,14 @@ public:
     StoreStatus OpenKey(std::string_view keyPath) override {
         Key key;
         return StatusOf(
-            RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(keyPath).c_str(), 0, KEY_READ, key.out()));
+            RegOpenKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(), 0, KEY_READ, key.out()));
     }
 
     StoreStatus CreateKey(std::string_view keyPath, bool* created) override {
         Key key;
         DWORD disposition = 0;
         const LSTATUS error =
-            RegCreateKeyExW(HKEY_CURRENT_USER, WideFromUtf8(keyPath).c_str(), 0, nullptr, 0,
+            RegCreateKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(), 0, nullptr, 0,
                             KEY_READ | KEY_WRITE, nullptr, key.out(), &disposition);
         if (created) *created = error == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
         return StatusOf(error);
@@ -65,11 +65,11 @@ public:
     StoreStatus QueryValue(std::string_view keyPath, std::string_view name,
                            StoredValue* value) override {
         Key key;
-        if (const LSTATUS error = RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(keyPath).c_str(),
+        if (const LSTATUS error = RegOpenKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(),
                                                 0, KEY_QUERY_VALUE, key.out());
             error != ERROR_SUCCESS)
             return StatusOf(error);
-        const std::wstring valueName = WideFromUtf8(name);
+        const std::wstring valueName = WideText(name);
         std::vector<BYTE> data;
         DWORD type = 0;
         LSTATUS error = ERROR_MORE_DATA;
@@ -89,7 +89,7 @@ public:
             std::wstring text(data.size() / sizeof(wchar_t), L'\0');
             if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
             while (!text.empty() && text.back() == L'\0') text.pop_back();
-            const std::string utf8 = Utf8FromWide(text);
+            const std::string utf8 = Utf8Text(text);
             value->data.assign(utf8.begin(), utf8.end());
             value->data.push_back(0);
         } else {
@@ -101,16 +101,16 @@ public:
     StoreStatus SetValue(std::string_view keyPath, std::string_view name,
                          const StoredValue& value) override {
         Key key;
-        if (const LSTATUS error = RegCreateKeyExW(HKEY_CURRENT_USER, WideFromUtf8(keyPath).c_str(),
+        if (const LSTATUS error = RegCreateKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(),
                                                   0, nullptr, 0, KEY_SET_VALUE, nullptr,
                                                   key.out(), nullptr);
             error != ERROR_SUCCESS)
             return StatusOf(error);
-        const std::wstring valueName = WideFromUtf8(name);
+        const std::wstring valueName = WideText(name);
         if (IsText(value.type)) {
             std::string utf8(value.data.begin(), value.data.end());
             while (!utf8.empty() && utf8.back() == '\0') utf8.pop_back();
-            const std::wstring text = WideFromUtf8(utf8);
+            const std::wstring text = WideText(utf8);
             return StatusOf(RegSetValueExW(key.get(), valueName.c_str(), 0, value.type,
                                            reinterpret_cast<const BYTE*>(text.c_str()),
                                            DWORD((text.size() + 1) * sizeof(wchar_t))));

@@ -1,12 +1,26 @@
-// Win32 backend: UTF-8 and UTF-16 through the backend's own codec, so that both systems treat
-// ill-formed text alike.
+// UTF-8 and UTF-16: names of files through the system's converter, which refuses invalid input;
+// text through the backend's own codec, so that both systems treat ill-formed text alike.
 #include "platform/backend/win32/Win32Text.h"
+
+#include <windows.h>
+
+#include <cstring>
 
 #include "platform/backend/Utf8.h"
 
 namespace backend::win32 {
 
-std::wstring WideFromUtf8(std::string_view text) {
+std::wstring WideFromUtf8(const char* text) {
+    if (text == nullptr || *text == '\0') return {};
+    const int length = int(std::strlen(text));
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, nullptr, 0);
+    if (units <= 0) return {};
+    std::wstring wide(std::size_t(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, wide.data(), units);
+    return wide;
+}
+
+std::wstring WideText(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
     for (const char32_t c : DecodeUtf8(text)) {
@@ -21,7 +35,7 @@ std::wstring WideFromUtf8(std::string_view text) {
     return out;
 }
 
-std::string Utf8FromWide(std::wstring_view text) {
+std::string Utf8Text(std::wstring_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

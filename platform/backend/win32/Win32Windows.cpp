@@ -73,7 +73,7 @@ NativeId Win32Backend::CreateWindow(const WindowSpec& request) {
     }
     window->blankCursor = request.blankCursor;
     const RECT outer = OuterRect(*window, request.x, request.y, width, height);
-    const std::wstring title = WideFromUtf8(request.title);
+    const std::wstring title = WideText(request.title);
     HWND hwnd = CreateWindowExW(window->exStyle, MAKEINTATOM(m_class), title.c_str(),
                                 window->style, outer.left, outer.top, outer.right - outer.left,
                                 outer.bottom - outer.top, parent, nullptr, m_instance, nullptr);
@@ -151,7 +151,7 @@ void Win32Backend::MoveWindow(NativeId id, int x, int y, int width, int height) 
 void Win32Backend::SetTitle(NativeId id, const std::string& title) {
     NativeWindow* window = Find(id);
     if (!window || window->foreignParent) return;
-    SetWindowTextW(window->hwnd, WideFromUtf8(title).c_str());
+    SetWindowTextW(window->hwnd, WideText(title).c_str());
 }
 
 void Win32Backend::SetBlankCursor(NativeId id, bool blank) {
