@@ -59,7 +59,7 @@ NativeId Win32Backend::CreateWindow(const WindowSpec& request) {
     } else if (request.fullScreen) {
         window->fullScreen = true;
         window->style = WS_POPUP;
-        window->exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+        window->exStyle = WS_EX_TOPMOST;
     } else {
         window->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
         if (!request.fixedSize) window->style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
