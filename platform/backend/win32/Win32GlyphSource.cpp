@@ -74,8 +74,8 @@ private:
 };
 
 bool GdiGlyphSource::Open(const GlyphRequest& request, std::string* error) {
-    const int height = std::clamp(request.height == 0 ? -11 : request.height, -kMaxPixelSize,
-                                  kMaxPixelSize);
+    const int height =
+        std::clamp(request.height == 0 ? -11 : request.height, -kMaxPixelSize, kMaxPixelSize);
     m_dc = CreateCompatibleDC(nullptr);
     if (!m_dc) {
         if (error) *error = "cannot make a device context for text";
@@ -122,15 +122,14 @@ bool GdiGlyphSource::Open(const GlyphRequest& request, std::string* error) {
     m.aveCharWidth = std::max<int>(1, text.tmAveCharWidth);
     m.maxCharWidth = std::max<int>(1, text.tmMaxCharWidth);
     m.characterHeight = std::max(1, m.height - m.internalLeading);
-    m.underlineOffset = std::clamp(-int(outline.otmsUnderscorePosition), 0,
-                                   std::max(0, m.descent - 1));
+    m.underlineOffset =
+        std::clamp(-int(outline.otmsUnderscorePosition), 0, std::max(0, m.descent - 1));
     m.underlineThickness = std::max(1, int(outline.otmsUnderscoreSize));
     m.strikeoutOffset = std::max(0, int(outline.otmsStrikeoutPosition));
     m.strikeoutThickness = std::max(1, int(outline.otmsStrikeoutSize));
     m_em = m.characterHeight;
     m_emSquare = int(outline.otmEMSquare);
-    if (m_emSquare > 0)
-        m_designFont = MakeFont(name, -m_emSquare, request.weight, request.italic);
+    if (m_emSquare > 0) m_designFont = MakeFont(name, -m_emSquare, request.weight, request.italic);
     return true;
 }
 
@@ -149,8 +148,8 @@ int GdiGlyphSource::DesignAdvance64(unsigned glyphIndex) {
     const HGDIOBJ hinted = SelectObject(m_dc, m_designFont);
     const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS metrics{};
-    const DWORD result = GetGlyphOutlineW(m_dc, glyphIndex, GGO_METRICS | GGO_GLYPH_INDEX,
-                                          &metrics, 0, nullptr, &identity);
+    const DWORD result = GetGlyphOutlineW(m_dc, glyphIndex, GGO_METRICS | GGO_GLYPH_INDEX, &metrics,
+                                          0, nullptr, &identity);
     SelectObject(m_dc, hinted);
     if (result == GDI_ERROR) return -1;
     return int(std::lround(double(metrics.gmCellIncX) * m_em * 64.0 / m_emSquare));
@@ -195,8 +194,7 @@ void GdiGlyphSource::Render(unsigned glyphIndex, Glyph* out) {
 
 namespace backend {
 
-std::unique_ptr<GlyphSource> CreateGdiGlyphSource(const GlyphRequest& request,
-                                                  std::string* error) {
+std::unique_ptr<GlyphSource> CreateGdiGlyphSource(const GlyphRequest& request, std::string* error) {
     auto source = std::make_unique<win32::GdiGlyphSource>();
     if (!source->Open(request, error)) return nullptr;
     return source;

@@ -74,8 +74,8 @@ NativeId Win32Backend::CreateWindow(const WindowSpec& request) {
     window->blankCursor = request.blankCursor;
     const RECT outer = OuterRect(*window, request.x, request.y, width, height);
     const std::wstring title = WideText(request.title);
-    HWND hwnd = CreateWindowExW(window->exStyle, MAKEINTATOM(m_class), title.c_str(),
-                                window->style, outer.left, outer.top, outer.right - outer.left,
+    HWND hwnd = CreateWindowExW(window->exStyle, MAKEINTATOM(m_class), title.c_str(), window->style,
+                                outer.left, outer.top, outer.right - outer.left,
                                 outer.bottom - outer.top, parent, nullptr, m_instance, nullptr);
     if (!hwnd) return 0;
     window->hwnd = hwnd;
