@@ -79,8 +79,7 @@ NativeId Win32Backend::CreateWindow(const WindowSpec& request) {
                                 outer.bottom - outer.top, parent, nullptr, m_instance, nullptr);
     if (!hwnd) return 0;
     window->hwnd = hwnd;
-    window->dc = GetDC(hwnd);
-    if (!window->dc || !window->pixels.Allocate(width, height)) {
+    if (!window->pixels.Allocate(width, height)) {
         ::DestroyWindow(hwnd);
         return 0;
     }
@@ -143,7 +142,8 @@ void Win32Backend::MoveWindow(NativeId id, int x, int y, int width, int height) 
     height = ClampSide(height);
     const RECT outer = OuterRect(*window, x, y, width, height);
     SetWindowPos(window->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left,
-                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+                 outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_FRAMECHANGED);
     // On failure the old buffer stays: smaller than the window, but valid.
     Reallocate(*window, width, height);
 }
