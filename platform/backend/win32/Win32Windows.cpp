@@ -142,8 +142,7 @@ void Win32Backend::MoveWindow(NativeId id, int x, int y, int width, int height) 
     height = ClampSide(height);
     const RECT outer = OuterRect(*window, x, y, width, height);
     SetWindowPos(window->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left,
-                 outer.bottom - outer.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_FRAMECHANGED);
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
     // On failure the old buffer stays: smaller than the window, but valid.
     Reallocate(*window, width, height);
 }
