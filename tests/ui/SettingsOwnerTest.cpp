@@ -9,6 +9,7 @@
 
 #include "app/SaverApp.h"
 #include "platform/win/WinFramework.h"
+#include "platform/win/dialog/DeviceScale.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/DialogScript.h"
 
@@ -20,6 +21,7 @@ struct Shown {
     backend::NativeId owner = 0;
     backend::NativeId foreignParent = 0;
     bool centred = false;
+    int width = 0;  // of the native window, in device pixels
 };
 
 class SettingsOwner : public ::testing::Test {
@@ -32,6 +34,7 @@ protected:
         m_host = screen.backend().CreateForeignWindow(700, 500, 300, 200, 0x336699);
     }
     void TearDown() override {
+        win::ResetDialogDeviceScale();
         unsetenv("ORVANDEL_REGISTRY");
         std::remove(m_dir.c_str());
     }
@@ -52,6 +55,7 @@ protected:
                 ASSERT_NE(state, nullptr);
                 shown.owner = state->request.transientFor;
                 shown.foreignParent = state->request.foreignParent;
+                shown.width = state->request.width;
                 const int middle = state->request.x + state->request.width / 2;
                 shown.centred = std::abs(middle - 1024 / 2) <= 1;
                 Key(VK_ESCAPE);
@@ -96,6 +100,19 @@ TEST_F(SettingsOwner, TheHostsWindowOwnsTheDialogWithoutHoldingIt) {
         // Another program's window has no known place: the dialog is in the screen's middle.
         EXPECT_TRUE(shown.centred);
     }
+}
+
+TEST_F(SettingsOwner, AnOwnedDialogIsAtTheSystemScaleAsAnyOther) {
+    screen.backend().systemDpi = 192;
+    win::ResetDialogDeviceScale();
+    const Shown alone = Run({"/c:0"});
+    const Shown owned = Run({"/c:" + HostText()});
+    ASSERT_EQ(owned.owner, m_host);
+    ASSERT_GT(alone.width, 0);
+    EXPECT_EQ(owned.width, alone.width) << "owned by another program's window: still top-level";
+    screen.backend().systemDpi = 96;
+    win::ResetDialogDeviceScale();
+    EXPECT_EQ(2 * Run({"/c:" + HostText()}).width, owned.width);
 }
 
 TEST_F(SettingsOwner, ABareSwitchWithoutAForegroundWindowOfAnotherProgramHasNoOwner) {

@@ -92,7 +92,10 @@ int Win32Backend::SystemDpi() {
 
 NativeId Win32Backend::ForegroundWindow() {
     HWND foreground = GetForegroundWindow();
-    if (!foreground || Find(foreground)) return 0;
+    // The desktop and the shell's own window are nobody's settings host.
+    if (!foreground || Find(foreground) || !IsWindowVisible(foreground) ||
+        foreground == GetDesktopWindow() || foreground == GetShellWindow())
+        return 0;
     return NativeId(reinterpret_cast<std::uintptr_t>(foreground));
 }
 

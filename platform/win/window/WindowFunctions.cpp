@@ -81,7 +81,9 @@ bool CreateNative(Window* w, Window* parent) {
     }
     // Window managers show the program's icon on its frames and in their task lists.
     if (!request.fullScreen && !request.foreignParent) request.icons = win::ProgramIconImages();
-    const int scale = win::DeviceScaleForNewWindow(w->windowClass, !parent || !parent->foreign);
+    // Only a child of a foreign window (a preview) is not a top-level window of its own.
+    const bool topLevel = !(parent && parent->foreign && (w->style & WS_CHILD));
+    const int scale = win::DeviceScaleForNewWindow(w->windowClass, topLevel);
     win::ScaleWindowSpec(&request, scale);
     backend::NativeId id = be.CreateWindow(request);
     if (!id) return false;
