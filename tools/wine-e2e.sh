@@ -136,6 +136,7 @@ dialog=$(window_named "Orvandel Settings" 60)
 check "/c shows the settings dialog" test -n "$dialog"
 sleep 0.5
 shot settings-dialog
+width96=$(xdotool getwindowgeometry "$dialog" | awk '/Geometry/ { split($2, s, "x"); print s[1] }')
 xdotool windowactivate --sync "$dialog" 2>/dev/null
 key Tab Tab Tab
 xdotool type --delay 80 17
@@ -182,6 +183,22 @@ wait "$owner"
 status=$?
 cat "$out/owned.txt"
 check "/c:<HWND> dialog owned by the host, host disabled until it ends" test "$status" = 0
+
+# At 192 dpi the dialog is drawn at twice the size, never stretched by the system.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+wineserver -k
+wineserver -w
+wine "$scr" /c >"$work/dpi.log" 2>&1 &
+saver=$!
+dialog=$(window_named "Orvandel Settings" 60)
+sleep 0.5
+shot settings-192dpi
+width192=$(xdotool getwindowgeometry "$dialog" | awk '/Geometry/ { split($2, s, "x"); print s[1] }')
+echo "settings dialog: ${width96:-?} px wide at 96 dpi, ${width192:-?} px at 192 dpi"
+check "/c at 192 dpi is twice as wide" test "${width192:-0}" = "$((2 * ${width96:-0}))"
+xdotool windowactivate --sync "$dialog" 2>/dev/null
+key Escape
+check "/c at 192 dpi ends on Cancel" ended_within "$saver" 15
 
 echo "wine-e2e: $failures failed; screenshots in $out"
 [ "$failures" = 0 ]
