@@ -56,6 +56,9 @@ else()
 endif()
 
 add_library(orvandel_win STATIC ${ORVANDEL_WIN_SOURCES})
+if(WIN32)
+  target_compile_definitions(orvandel_win PRIVATE ${ORVANDEL_WIN32_DEFINITIONS})
+endif()
 target_link_libraries(orvandel_win PUBLIC orvandel_raster orvandel_backend
   PRIVATE orvandel_resources)
 if(NOT WIN32)

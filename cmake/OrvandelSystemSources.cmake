@@ -15,15 +15,21 @@ foreach(list_name ORVANDEL_BACKEND_SOURCES ORVANDEL_WIN_SOURCES ORVANDEL_AFX_SOU
 endforeach()
 
 if(WIN32)
-  # Not built for Windows yet: the FreeType text and the file-based settings store, until the
-  # Win32 text and registry seams replace them.
+  # Linux's own services: FreeType and fontconfig text (GDI's glyphs stand in, through
+  # backend/win32), and the settings file (the system registry stands in; ORVANDEL_REGISTRY_ONLY
+  # says so to the code that would hand writes to the file).
   file(GLOB ORVANDEL_WIN32_PENDING CONFIGURE_DEPENDS
-    ${ORVANDEL_ROOT}/platform/win/text/FontFace.cpp
+    ${ORVANDEL_ROOT}/platform/win/text/FreeTypeGlyphSource.cpp
     ${ORVANDEL_ROOT}/platform/win/text/FontLocator.cpp
-    ${ORVANDEL_ROOT}/platform/win/registry/Registry*.cpp)
+    ${ORVANDEL_ROOT}/platform/win/registry/FileSettingsStore.cpp
+    ${ORVANDEL_ROOT}/platform/win/registry/RegistryStore.cpp
+    ${ORVANDEL_ROOT}/platform/win/registry/RegistryLock.cpp
+    ${ORVANDEL_ROOT}/platform/win/registry/RegistryFile*.cpp
+    ${ORVANDEL_ROOT}/platform/win/registry/RegistryDocumentCache.cpp)
   set(ORVANDEL_EXCLUDED ${ORVANDEL_POSIX_ONLY_SOURCES} ${ORVANDEL_WIN32_PENDING})
   # What the Win32 backend and services call.
-  set(ORVANDEL_WIN32_LIBRARIES user32 gdi32 kernel32)
+  set(ORVANDEL_WIN32_LIBRARIES user32 gdi32 advapi32 winmm kernel32)
+  set(ORVANDEL_WIN32_DEFINITIONS ORVANDEL_REGISTRY_ONLY)
 else()
   set(ORVANDEL_EXCLUDED ${ORVANDEL_WIN32_ONLY_SOURCES})
 endif()
