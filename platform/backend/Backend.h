@@ -156,8 +156,8 @@ public:
 };
 
 // The process's backend, opened on first use: ORVANDEL_BACKEND selects "x11" (the default on
-// Linux), "win32" (the default on Windows) or "headless". If the display cannot be opened, one line goes to standard error and the process
-// exits with status 1.
+// Linux), "win32" (the default on Windows) or "headless". If the display cannot be opened, one line
+// goes to standard error and the process exits with status 1.
 Backend& Current();
 
 // True once Current() has opened a backend.

@@ -55,7 +55,6 @@ struct GlyphRequest {
 };
 
 // A system font through GDI. Defined by the Win32 backend only; null with the reason on failure.
-std::unique_ptr<GlyphSource> CreateGdiGlyphSource(const GlyphRequest& request,
-                                                  std::string* error);
+std::unique_ptr<GlyphSource> CreateGdiGlyphSource(const GlyphRequest& request, std::string* error);
 
 }  // namespace backend

@@ -53,8 +53,9 @@ bool Win32Backend::Initialise(std::string* error) {
     windowClass.lpszClassName = kClassName;
     m_class = RegisterClassExW(&windowClass);
     if (!m_class) {
-        if (error) *error = "cannot register a window class (error " +
-                            std::to_string(GetLastError()) + ")";
+        if (error)
+            *error =
+                "cannot register a window class (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
     QueryPerformanceFrequency(&m_frequency);
@@ -159,8 +160,8 @@ bool Win32Backend::CaptureWindow(NativeId id, int width, int height, std::uint32
     POINT corner{0, 0};
     if (!GetClientRect(hwnd, &client) || !ClientToScreen(hwnd, &corner)) return false;
     // Only the part of the window that is inside it and on the screen can be read.
-    RECT onScreen{m_originX - corner.x, m_originY - corner.y,
-                  m_originX + ScreenWidth() - corner.x, m_originY + ScreenHeight() - corner.y};
+    RECT onScreen{m_originX - corner.x, m_originY - corner.y, m_originX + ScreenWidth() - corner.x,
+                  m_originY + ScreenHeight() - corner.y};
     RECT bounds{};
     if (!IntersectRect(&bounds, &client, &onScreen)) return false;
     HDC dc = GetDC(hwnd);

@@ -60,9 +60,9 @@ public:
 private:
     struct NativeWindow {
         HWND hwnd = nullptr;
-        HDC dc = nullptr;             // the class's own DC, kept for the window's life
-        HWND foreignParent = nullptr; // a preview's host window
-        HWND foreignOwner = nullptr;  // another program's window, disabled while we exist
+        HDC dc = nullptr;              // the class's own DC, kept for the window's life
+        HWND foreignParent = nullptr;  // a preview's host window
+        HWND foreignOwner = nullptr;   // another program's window, disabled while we exist
         bool ownerWasEnabled = false;
         bool fullScreen = false;
         bool blankCursor = false;

@@ -125,8 +125,8 @@ void Win32Backend::PointerMessage(NativeWindow& window, UINT message, WPARAM wPa
     ClientToScreen(window.hwnd, &screen);
     event.rootX = screen.x - m_originX;
     event.rootY = screen.y - m_originY;
-    event.modifiers = ModifiersFromKeys((wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0,
-                                        KeyIsDown(VK_MENU));
+    event.modifiers =
+        ModifiersFromKeys((wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0, KeyIsDown(VK_MENU));
     switch (message) {
         case WM_MOUSEMOVE:
             if (!m_pointer.IsMove(event.rootX, event.rootY)) return;
@@ -169,8 +169,7 @@ LRESULT Win32Backend::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(hwnd, &paint);
             const RECT& r = paint.rcPaint;
-            const BRect area{int(r.left), int(r.top), int(r.right - r.left),
-                             int(r.bottom - r.top)};
+            const BRect area{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)};
             // What the buffer holds goes back at once; the layer above repaints it as well.
             if (dc) window->pixels.CopyTo(dc, area);
             EndPaint(hwnd, &paint);

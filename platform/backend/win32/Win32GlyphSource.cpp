@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <vector>
 
 #include "platform/backend/GlyphSource.h"
 #include "platform/backend/win32/Win32Headers.h"
@@ -16,15 +17,15 @@ namespace {
 constexpr int kMaxPixelSize = 512;  // as the text layer bounds its FreeType faces
 constexpr UINT kMissingGlyph = 0;   // every outline font's glyph 0 is its missing-glyph shape
 
-// The dialog faces of old are bitmap fonts, which have no outlines. The system's TrueType face
-// that stands for them is Microsoft Sans Serif: the face "MS Shell Dlg" is substituted by, drawn
-// to the metrics of "MS Sans Serif".
-std::wstring OutlineFaceFor(const std::string& face) {
-    if (face.empty() || _stricmp(face.c_str(), "MS Sans Serif") == 0 ||
-        _stricmp(face.c_str(), "MS Shell Dlg") == 0)
-        return L"Microsoft Sans Serif";
-    if (_stricmp(face.c_str(), "MS Shell Dlg 2") == 0) return L"Tahoma";
-    return WideText(face);
+// The faces to try for a name, best first. "MS Sans Serif" is a bitmap font on Windows, which has
+// no outlines: its outline counterpart there is Microsoft Sans Serif (wine has an outline font
+// of the old name itself). Other names, "MS Shell Dlg" among them, go to the system's own font
+// mapping and substitutes.
+std::vector<std::wstring> FacesFor(const std::string& face) {
+    std::vector<std::wstring> faces{WideText(face.empty() ? "MS Sans Serif" : face)};
+    if (face.empty() || _stricmp(face.c_str(), "MS Sans Serif") == 0)
+        faces.push_back(L"Microsoft Sans Serif");
+    return faces;
 }
 
 HFONT MakeFont(const std::wstring& face, int height, int weight, bool italic) {
@@ -73,12 +74,30 @@ private:
 };
 
 bool GdiGlyphSource::Open(const GlyphRequest& request, std::string* error) {
-    const std::wstring face = OutlineFaceFor(request.face);
-    const int height = std::clamp(request.height == 0 ? -11 : request.height, -kMaxPixelSize,
-                                  kMaxPixelSize);
+    const int height =
+        std::clamp(request.height == 0 ? -11 : request.height, -kMaxPixelSize, kMaxPixelSize);
     m_dc = CreateCompatibleDC(nullptr);
-    m_font = MakeFont(face, height, request.weight, request.italic);
-    if (!m_dc || !m_font) {
+    if (!m_dc) {
+        if (error) *error = "cannot make a device context for text";
+        return false;
+    }
+    // The first face the system has under that very name; else what it maps the first name to.
+    const std::vector<std::wstring> faces = FacesFor(request.face);
+    for (std::size_t i = 0; i < faces.size() && !m_font; ++i) {
+        HFONT font = MakeFont(faces[i], height, request.weight, request.italic);
+        if (!font) continue;
+        const HGDIOBJ previous = SelectObject(m_dc, font);
+        wchar_t chosen[LF_FACESIZE] = {};
+        GetTextFaceW(m_dc, LF_FACESIZE, chosen);
+        SelectObject(m_dc, previous);
+        if (_wcsicmp(chosen, faces[i].c_str()) == 0) {
+            m_font = font;
+        } else {
+            DeleteObject(font);
+        }
+    }
+    if (!m_font) m_font = MakeFont(faces.front(), height, request.weight, request.italic);
+    if (!m_font) {
         if (error) *error = "cannot make the font \"" + request.face + "\"";
         return false;
     }
@@ -103,15 +122,14 @@ bool GdiGlyphSource::Open(const GlyphRequest& request, std::string* error) {
     m.aveCharWidth = std::max<int>(1, text.tmAveCharWidth);
     m.maxCharWidth = std::max<int>(1, text.tmMaxCharWidth);
     m.characterHeight = std::max(1, m.height - m.internalLeading);
-    m.underlineOffset = std::clamp(-int(outline.otmsUnderscorePosition), 0,
-                                   std::max(0, m.descent - 1));
+    m.underlineOffset =
+        std::clamp(-int(outline.otmsUnderscorePosition), 0, std::max(0, m.descent - 1));
     m.underlineThickness = std::max(1, int(outline.otmsUnderscoreSize));
     m.strikeoutOffset = std::max(0, int(outline.otmsStrikeoutPosition));
     m.strikeoutThickness = std::max(1, int(outline.otmsStrikeoutSize));
     m_em = m.characterHeight;
     m_emSquare = int(outline.otmEMSquare);
-    if (m_emSquare > 0)
-        m_designFont = MakeFont(name, -m_emSquare, request.weight, request.italic);
+    if (m_emSquare > 0) m_designFont = MakeFont(name, -m_emSquare, request.weight, request.italic);
     return true;
 }
 
@@ -130,8 +148,8 @@ int GdiGlyphSource::DesignAdvance64(unsigned glyphIndex) {
     const HGDIOBJ hinted = SelectObject(m_dc, m_designFont);
     const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS metrics{};
-    const DWORD result = GetGlyphOutlineW(m_dc, glyphIndex, GGO_METRICS | GGO_GLYPH_INDEX,
-                                          &metrics, 0, nullptr, &identity);
+    const DWORD result = GetGlyphOutlineW(m_dc, glyphIndex, GGO_METRICS | GGO_GLYPH_INDEX, &metrics,
+                                          0, nullptr, &identity);
     SelectObject(m_dc, hinted);
     if (result == GDI_ERROR) return -1;
     return int(std::lround(double(metrics.gmCellIncX) * m_em * 64.0 / m_emSquare));
@@ -176,8 +194,7 @@ void GdiGlyphSource::Render(unsigned glyphIndex, Glyph* out) {
 
 namespace backend {
 
-std::unique_ptr<GlyphSource> CreateGdiGlyphSource(const GlyphRequest& request,
-                                                  std::string* error) {
+std::unique_ptr<GlyphSource> CreateGdiGlyphSource(const GlyphRequest& request, std::string* error) {
     auto source = std::make_unique<win32::GdiGlyphSource>();
     if (!source->Open(request, error)) return nullptr;
     return source;

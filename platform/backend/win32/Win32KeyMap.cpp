@@ -21,8 +21,8 @@ unsigned KeyCodeFromVirtualKey(unsigned vk) {
     if (vk >= key::kNumpad0 && vk <= key::kNumpad0 + 9) return vk;
     if (vk >= kLeftShift && vk <= kRightMenu) {
         // Raw input names the side; the platform's key messages name the key.
-        static constexpr unsigned kSides[] = {key::kShift, key::kShift,   key::kControl,
-                                              key::kControl, key::kMenu, key::kMenu};
+        static constexpr unsigned kSides[] = {key::kShift,   key::kShift, key::kControl,
+                                              key::kControl, key::kMenu,  key::kMenu};
         return kSides[vk - kLeftShift];
     }
     switch (vk) {

@@ -65,8 +65,8 @@ public:
     StoreStatus QueryValue(std::string_view keyPath, std::string_view name,
                            StoredValue* value) override {
         Key key;
-        if (const LSTATUS error = RegOpenKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(),
-                                                0, KEY_QUERY_VALUE, key.out());
+        if (const LSTATUS error = RegOpenKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(), 0,
+                                                KEY_QUERY_VALUE, key.out());
             error != ERROR_SUCCESS)
             return StatusOf(error);
         const std::wstring valueName = WideText(name);
@@ -101,9 +101,9 @@ public:
     StoreStatus SetValue(std::string_view keyPath, std::string_view name,
                          const StoredValue& value) override {
         Key key;
-        if (const LSTATUS error = RegCreateKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(),
-                                                  0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                                  key.out(), nullptr);
+        if (const LSTATUS error =
+                RegCreateKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(), 0, nullptr, 0,
+                                KEY_SET_VALUE, nullptr, key.out(), nullptr);
             error != ERROR_SUCCESS)
             return StatusOf(error);
         const std::wstring valueName = WideText(name);

@@ -59,7 +59,7 @@ NativeId Win32Backend::CreateWindow(const WindowSpec& request) {
     } else if (request.fullScreen) {
         window->fullScreen = true;
         window->style = WS_POPUP;
-        window->exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+        window->exStyle = WS_EX_TOPMOST;
     } else {
         window->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
         if (!request.fixedSize) window->style |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
@@ -74,8 +74,8 @@ NativeId Win32Backend::CreateWindow(const WindowSpec& request) {
     window->blankCursor = request.blankCursor;
     const RECT outer = OuterRect(*window, request.x, request.y, width, height);
     const std::wstring title = WideText(request.title);
-    HWND hwnd = CreateWindowExW(window->exStyle, MAKEINTATOM(m_class), title.c_str(),
-                                window->style, outer.left, outer.top, outer.right - outer.left,
+    HWND hwnd = CreateWindowExW(window->exStyle, MAKEINTATOM(m_class), title.c_str(), window->style,
+                                outer.left, outer.top, outer.right - outer.left,
                                 outer.bottom - outer.top, parent, nullptr, m_instance, nullptr);
     if (!hwnd) return 0;
     window->hwnd = hwnd;

@@ -40,8 +40,7 @@ std::shared_ptr<FontFace> FontCache::Find(const LOGFONT& logFont, std::string* e
         asked.weight = request.weight;
         asked.italic = request.italic;
         asked.height = logFont.lfHeight != 0 ? int(logFont.lfHeight) : -11;
-        std::unique_ptr<backend::GlyphSource> source =
-            backend::CreateGdiGlyphSource(asked, error);
+        std::unique_ptr<backend::GlyphSource> source = backend::CreateGdiGlyphSource(asked, error);
         if (!source) return nullptr;
         known = m_faces.emplace(key, std::make_shared<FontFace>(std::move(source))).first;
     }

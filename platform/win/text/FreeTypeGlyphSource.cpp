@@ -1,8 +1,8 @@
 // FreeType faces at a pixel size, their metrics and their rendered glyphs: the glyph source of
 // Linux builds.
-#include "platform/win/text/FontFace.h"
-
 #include <ft2build.h>
+
+#include "platform/win/text/FontFace.h"
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
