@@ -44,8 +44,9 @@ bool Win32Backend::Initialise(std::string* error) {
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    // A DC of its own per window: presenting needs no GetDC and ReleaseDC each frame.
-    windowClass.style = CS_OWNDC;
+    // No DC of its own per window: a cached one is taken for each present, so that no DC is
+    // held across a window's moves and resizes.
+    windowClass.style = 0;
     windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = m_instance;
     windowClass.hIcon = ProgramIcon(m_instance, SM_CXICON, SM_CYICON);
@@ -111,9 +112,12 @@ PixelBuffer Win32Backend::WindowBuffer(NativeId id) {
 
 void Win32Backend::Present(NativeId id, const BRect* rects, int count) {
     NativeWindow* window = Find(id);
-    if (!window || !rects) return;
-    for (int i = 0; i < count; ++i) window->pixels.CopyTo(window->dc, rects[i]);
-    m_presented = m_presented || count > 0;
+    if (!window || !rects || count <= 0) return;
+    HDC dc = GetDC(window->hwnd);
+    if (!dc) return;
+    for (int i = 0; i < count; ++i) window->pixels.CopyTo(dc, rects[i]);
+    ReleaseDC(window->hwnd, dc);
+    m_presented = true;
 }
 
 std::shared_ptr<SharedPixels> Win32Backend::AllocateSharedPixels(int width, int height) {
@@ -131,9 +135,12 @@ void Win32Backend::PresentShared(NativeId id, const SharedPixels& source, const 
                                  int count) {
     NativeWindow* window = Find(id);
     const auto* shared = dynamic_cast<const Win32SharedPixels*>(&source);
-    if (!window || !shared || !rects) return;
-    for (int i = 0; i < count; ++i) shared->dib.CopyTo(window->dc, rects[i]);
-    m_presented = m_presented || count > 0;
+    if (!window || !shared || !rects || count <= 0) return;
+    HDC dc = GetDC(window->hwnd);
+    if (!dc) return;
+    for (int i = 0; i < count; ++i) shared->dib.CopyTo(dc, rects[i]);
+    ReleaseDC(window->hwnd, dc);
+    m_presented = true;
 }
 
 void Win32Backend::Flush() {

@@ -60,7 +60,6 @@ public:
 private:
     struct NativeWindow {
         HWND hwnd = nullptr;
-        HDC dc = nullptr;              // the class's own DC, kept for the window's life
         HWND foreignParent = nullptr;  // a preview's host window
         HWND foreignOwner = nullptr;   // another program's window, disabled while we exist
         bool ownerWasEnabled = false;

@@ -79,8 +79,7 @@ NativeId Win32Backend::CreateWindow(const WindowSpec& request) {
                                 outer.bottom - outer.top, parent, nullptr, m_instance, nullptr);
     if (!hwnd) return 0;
     window->hwnd = hwnd;
-    window->dc = GetDC(hwnd);
-    if (!window->dc || !window->pixels.Allocate(width, height)) {
+    if (!window->pixels.Allocate(width, height)) {
         ::DestroyWindow(hwnd);
         return 0;
     }

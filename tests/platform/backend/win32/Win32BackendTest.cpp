@@ -105,6 +105,48 @@ TEST_F(Win32Backend, ATopLevelWindowHasTheClientAreaAskedAndItsBufferReachesTheS
     EXPECT_FALSE(IsWindow(hwnd));
 }
 
+TEST_F(Win32Backend, AnOwnedWindowPlacedBeforeItShowsPresentsItsWholeBuffer) {
+    // A message box: made small and hidden over its owner, sized and centred, then shown.
+    WindowSpec ownerSpec;
+    ownerSpec.x = ownerSpec.y = 10;
+    ownerSpec.width = 400;
+    ownerSpec.height = 300;
+    const NativeId owner = m_display->CreateWindow(ownerSpec);
+    ASSERT_NE(owner, 0u);
+    m_display->ShowWindow(owner, true);
+    m_display->Activate(owner);
+    WindowSpec spec;
+    spec.x = spec.y = 20;
+    spec.width = 40;
+    spec.height = 30;
+    spec.transientFor = owner;
+    const NativeId id = m_display->CreateWindow(spec);
+    ASSERT_NE(id, 0u);
+    m_display->MoveWindow(id, 100, 120, 180, 100);
+    m_display->ShowWindow(id, true);
+    m_display->Activate(id);
+    const PixelBuffer buffer = m_display->WindowBuffer(id);
+    ASSERT_EQ(buffer.width, 180);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 180; ++x) buffer.pixels[y * buffer.stride + x] = 0x00C0C0C0u;
+    const BRect all{0, 0, 180, 100};
+    m_display->Present(id, &all, 1);
+    m_display->Flush();
+    // What the system's screen holds, once the system has had its say (its paints come as
+    // events).
+    Event event;
+    while (m_display->NextEvent(&event, 300)) {
+    }
+    std::vector<std::uint32_t> shown(180 * 100);
+    ASSERT_TRUE(m_display->CaptureScreen(100, 120, 180, 100, shown.data()));
+    for (const int at : {5 * 180 + 5, 95 * 180 + 175, 50 * 180 + 90}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(shown[at], 0x00C0C0C0u);
+    }
+    m_display->DestroyWindow(id);
+    m_display->DestroyWindow(owner);
+}
+
 TEST_F(Win32Backend, TheFullScreenWindowIsTopmostOverTheWholeVirtualScreen) {
     WindowSpec spec;
     spec.width = m_display->ScreenWidth();

@@ -1,8 +1,10 @@
-// A stand-in for the Screen Saver Settings' preview pane, for the end-to-end run under wine: it
-// makes a window, starts the saver with "/p <its handle>", and reports on standard output what a
-// person could check: the saver's child window in its client area, and the saver ending once the
-// window goes. Exit status 0 when both hold.
-//   preview_host.exe <path of orvandel.scr>
+// A stand-in for the Screen Saver Settings, for the end-to-end run under wine: it makes a window
+// and starts the saver for it, and reports on standard output what a person could check.
+//   saver_host.exe <orvandel.scr> preview   "/p <handle>": the saver's child window covers the
+//                                           client area, and the saver ends once the window goes.
+//   saver_host.exe <orvandel.scr> settings  "/c:<handle>": the settings dialog is owned by the
+//                                           window, which takes no input until the saver ends.
+// Exit status 0 when all of it holds.
 #define UNICODE
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -25,11 +27,53 @@ void Pump(DWORD ms) {
     }
 }
 
+struct Owned {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindOwned(HWND hwnd, LPARAM data) {
+    auto* owned = reinterpret_cast<Owned*>(data);
+    if (GetWindow(hwnd, GW_OWNER) != owned->owner || !IsWindowVisible(hwnd)) return TRUE;
+    owned->found = hwnd;
+    return FALSE;
+}
+
+// "/c:<handle>": waits for the dialog, then for the saver's end (someone closes the dialog).
+bool CheckSettings(HWND host, const PROCESS_INFORMATION& process) {
+    Owned owned{host, nullptr};
+    for (int i = 0; i < 300 && !owned.found; ++i) {
+        Pump(100);
+        EnumWindows(&FindOwned, reinterpret_cast<LPARAM>(&owned));
+    }
+    if (!owned.found) {
+        std::printf("no dialog owned by the host appeared\n");
+        return false;
+    }
+    DWORD owner = 0;
+    GetWindowThreadProcessId(owned.found, &owner);
+    const bool disabled = !IsWindowEnabled(host);
+    const bool child = (GetWindowLongW(owned.found, GWL_STYLE) & WS_CHILD) != 0;
+    std::printf("dialog owned 1 saver's %d child %d host disabled %d\n",
+                owner == process.dwProcessId ? 1 : 0, child ? 1 : 0, disabled ? 1 : 0);
+    std::fflush(stdout);
+    DWORD waited = WAIT_TIMEOUT;
+    for (int i = 0; i < 600 && waited == WAIT_TIMEOUT; ++i) {
+        Pump(50);
+        waited = WaitForSingleObject(process.hProcess, 0);
+    }
+    const bool enabled = IsWindowEnabled(host) != FALSE;
+    std::printf("saver %s host enabled %d\n", waited == WAIT_OBJECT_0 ? "ended" : "still running",
+                enabled ? 1 : 0);
+    return owner == process.dwProcessId && disabled && !child && waited == WAIT_OBJECT_0 && enabled;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: preview_host <orvandel.scr>\n");
+    const bool settings = argc > 2 && std::string(argv[2]) == "settings";
+    if (argc < 3 || (!settings && std::string(argv[2]) != "preview")) {
+        std::fprintf(stderr, "usage: saver_host <orvandel.scr> preview|settings\n");
         return 2;
     }
     WNDCLASSW windowClass{};
@@ -47,7 +91,8 @@ int main(int argc, char** argv) {
                 client.bottom);
 
     char line[2048];
-    std::snprintf(line, sizeof line, "\"%s\" /p %llu", argv[1], (unsigned long long)(UINT_PTR)host);
+    std::snprintf(line, sizeof line, settings ? "\"%s\" /c:%llu" : "\"%s\" /p %llu", argv[1],
+                  (unsigned long long)(UINT_PTR)host);
     std::string command = line;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -56,6 +101,15 @@ int main(int argc, char** argv) {
                         &startup, &process)) {
         std::printf("cannot start the saver (error %lu)\n", GetLastError());
         return 1;
+    }
+    std::fflush(stdout);
+    if (settings) {
+        const bool ok = CheckSettings(host, process);
+        TerminateProcess(process.hProcess, 1);  // nothing left to end when it passed
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        DestroyWindow(host);
+        return ok ? 0 : 1;
     }
 
     // The child appears once the saver has started; wine's first run in a prefix is slow.
