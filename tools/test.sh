@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the GCC build, a clang build with warnings as errors
 # (build only), a short run of the picture loaders' fuzzer, then the unit tests (headless) and the
-# end-to-end tests (under Xvfb).
+# end-to-end tests (under Xvfb), and last the Windows build with its unit tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -23,3 +23,4 @@ else
   echo "fuzz: failed (see $log)"; tail -40 "$log"; exit 1
 fi
 ctest --preset release -j"$(nproc)" --timeout 300
+tools/test-windows.sh

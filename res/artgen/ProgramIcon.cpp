@@ -115,4 +115,8 @@ std::vector<IconImage> RenderProgramIcon() {
     return {SaucerInTheSky(32), SaucerInTheSky(16), CraftImage(32), CraftImage(48)};
 }
 
+std::vector<IconImage> RenderShellIcon() {
+    return {SaucerInTheSky(32), SaucerInTheSky(16), CraftImage(32)};
+}
+
 }  // namespace artgen

@@ -10,4 +10,7 @@ namespace artgen {
 
 std::vector<IconImage> RenderProgramIcon();
 
+// The same without the 48-pixel image: the three images that the Windows shell shows.
+std::vector<IconImage> RenderShellIcon();
+
 }  // namespace artgen

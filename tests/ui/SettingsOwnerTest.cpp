@@ -29,13 +29,13 @@ protected:
     void SetUp() override {
         m_dir = ::testing::TempDir() + "orvandel-owner-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".reg";
-        setenv("ORVANDEL_REGISTRY", m_dir.c_str(), 1);
+        test_support::SetEnvironment("ORVANDEL_REGISTRY", m_dir.c_str(), 1);
         m_app.InitApplication();
         m_host = screen.backend().CreateForeignWindow(700, 500, 300, 200, 0x336699);
     }
     void TearDown() override {
         win::ResetDialogDeviceScale();
-        unsetenv("ORVANDEL_REGISTRY");
+        test_support::UnsetEnvironment("ORVANDEL_REGISTRY");
         std::remove(m_dir.c_str());
     }
 

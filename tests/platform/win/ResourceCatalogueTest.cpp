@@ -355,21 +355,27 @@ TEST(ResourceCatalogue, BlankCursorIsThirtyTwoSquareAndShowsNothing) {
     EXPECT_EQ(cursor.xorMask, std::vector<BYTE>(32 * 32, 0));
 }
 
-TEST(ResourceCatalogue, IconGroupHoldsFourImagesOfTheRightSizesAndDepths) {
+TEST(ResourceCatalogue, IconGroupHoldsItsImagesOfTheRightSizesAndDepths) {
+    // The 48-pixel craft is for Linux window managers, which show icons larger than 32 pixels;
+    // the Windows shell has the three others.
+#ifdef _WIN32
+    constexpr int kImages = 3;
+#else
+    constexpr int kImages = 4;
+#endif
     const std::span<const BYTE> group = win::ResourceBytes(RT_GROUP_ICON_ID, 128);
     ASSERT_GE(group.size(), 6u);
     EXPECT_EQ(U16(group, 0), 0);
     EXPECT_EQ(U16(group, 2), 1);
-    ASSERT_EQ(U16(group, 4), 4);
-    ASSERT_GE(group.size(), 6u + 4 * 14);
+    ASSERT_EQ(U16(group, 4), kImages);
+    ASSERT_GE(group.size(), 6u + kImages * 14);
     struct Expected {
         int side, colours, bits;
         bool someTransparent;
     };
-    // The 48-pixel craft is for window managers, which show icons larger than 32 pixels.
     const Expected expected[4] = {
         {32, 16, 4, false}, {16, 16, 4, false}, {32, 0, 8, true}, {48, 0, 8, true}};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kImages; ++i) {
         const std::size_t e = 6 + 14 * std::size_t(i);
         EXPECT_EQ(group[e], expected[i].side) << i;
         EXPECT_EQ(group[e + 1], expected[i].side) << i;
