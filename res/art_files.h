@@ -7,6 +7,7 @@
    reader includes it once with its own definitions. */
 
 ORVANDEL_ART(IDI_PROGRAM, ICON, "orvandel.ico", DrawProgramIcon)
+ORVANDEL_ART(IDI_LARGE_WINDOW_ICON, ICON, "orvandel-48.ico", DrawLargeWindowIcon)
 ORVANDEL_ART(IDC_BLANK_CURSOR, CURSOR, "blank.cur", DrawBlankCursor)
 
 ORVANDEL_ART(IDB_TYPE1, BITMAP, "134.bmp", DrawType1Sheet)

@@ -110,7 +110,10 @@ Win32Backend::NativeWindow* Win32Backend::Find(NativeId id) {
 
 PixelBuffer Win32Backend::WindowBuffer(NativeId id) {
     NativeWindow* window = Find(id);
-    return window ? window->pixels.buffer() : PixelBuffer{};
+    if (!window) return {};
+    PixelBuffer buffer = window->pixels->buffer();
+    buffer.owner = window->pixels;
+    return buffer;
 }
 
 void Win32Backend::Present(NativeId id, const BRect* rects, int count) {
@@ -118,7 +121,7 @@ void Win32Backend::Present(NativeId id, const BRect* rects, int count) {
     if (!window || !rects || count <= 0) return;
     HDC dc = GetDC(window->hwnd);
     if (!dc) return;
-    for (int i = 0; i < count; ++i) window->pixels.CopyTo(dc, rects[i]);
+    for (int i = 0; i < count; ++i) window->pixels->CopyTo(dc, rects[i]);
     ReleaseDC(window->hwnd, dc);
     m_presented = true;
 }

@@ -68,7 +68,8 @@ private:
         bool destroying = false;  // DestroyWindow of ours is under way
         bool parentGone = false;  // the foreign parent's end is reported
         DWORD style = 0, exStyle = 0;
-        DibPixels pixels;
+        // Shared with whoever holds the window's buffer: it outlives the window if need be.
+        std::shared_ptr<DibPixels> pixels = std::make_shared<DibPixels>();
     };
 
     Win32Backend() = default;

@@ -171,7 +171,7 @@ LRESULT Win32Backend::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             const RECT& r = paint.rcPaint;
             const BRect area{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)};
             // What the buffer holds goes back at once; the layer above repaints it as well.
-            if (dc) window->pixels.CopyTo(dc, area);
+            if (dc) window->pixels->CopyTo(dc, area);
             EndPaint(hwnd, &paint);
             if (area.w > 0 && area.h > 0) {
                 Event expose;

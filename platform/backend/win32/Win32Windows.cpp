@@ -31,17 +31,18 @@ RECT Win32Backend::OuterRect(const NativeWindow& window, int x, int y, int width
 }
 
 bool Win32Backend::Reallocate(NativeWindow& window, int width, int height) {
-    if (window.pixels.width() == width && window.pixels.height() == height) return true;
-    DibPixels fresh;
-    if (!fresh.Allocate(width, height)) return false;
+    const DibPixels& old = *window.pixels;
+    if (old.width() == width && old.height() == height) return true;
+    auto fresh = std::make_shared<DibPixels>();
+    if (!fresh->Allocate(width, height)) return false;
     // Keep what the buffer showed where old and new sizes overlap.
-    const int rows = std::min(height, window.pixels.height());
-    const int columns = std::min(width, window.pixels.width());
+    const int rows = std::min(height, old.height());
+    const int columns = std::min(width, old.width());
     for (int y = 0; y < rows; ++y)
-        std::memcpy(fresh.pixels() + std::size_t(y) * std::size_t(width),
-                    window.pixels.pixels() + std::size_t(y) * std::size_t(window.pixels.width()),
+        std::memcpy(fresh->pixels() + std::size_t(y) * std::size_t(width),
+                    old.pixels() + std::size_t(y) * std::size_t(old.width()),
                     std::size_t(columns) * sizeof(std::uint32_t));
-    window.pixels.Swap(fresh);
+    window.pixels = std::move(fresh);
     return true;
 }
 
@@ -79,7 +80,7 @@ NativeId Win32Backend::CreateWindow(const WindowSpec& request) {
                                 outer.bottom - outer.top, parent, nullptr, m_instance, nullptr);
     if (!hwnd) return 0;
     window->hwnd = hwnd;
-    if (!window->pixels.Allocate(width, height)) {
+    if (!window->pixels->Allocate(width, height)) {
         ::DestroyWindow(hwnd);
         return 0;
     }
