@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/win32/Win32Headers.h"
@@ -24,16 +23,7 @@ public:
     std::uint32_t* pixels() const { return m_pixels; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    PixelBuffer buffer() const { return {m_pixels, m_width, m_height, m_width}; }
-
-    void Swap(DibPixels& other) noexcept {
-        std::swap(m_dc, other.m_dc);
-        std::swap(m_bitmap, other.m_bitmap);
-        std::swap(m_previous, other.m_previous);
-        std::swap(m_pixels, other.m_pixels);
-        std::swap(m_width, other.m_width);
-        std::swap(m_height, other.m_height);
-    }
+    PixelBuffer buffer() const { return {m_pixels, m_width, m_height, m_width, nullptr}; }
 
     // Copies the rectangle (clipped to the pixels) to `target` at the same coordinates.
     void CopyTo(HDC target, const BRect& rect) const;
