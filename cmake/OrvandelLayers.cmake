@@ -12,11 +12,13 @@
 # defines the target orvandel_resources (the compiled resource script) first.
 # Each folder's sources are globbed, so a new file needs no edit here.
 
-find_package(X11 REQUIRED)
-find_package(Freetype REQUIRED)
-find_package(Fontconfig REQUIRED)
-find_path(XKBCOMMON_INCLUDE_DIR xkbcommon/xkbcommon.h REQUIRED)
-find_library(XKBCOMMON_LIBRARY xkbcommon REQUIRED)
+if(NOT WIN32)
+  find_package(X11 REQUIRED)
+  find_package(Freetype REQUIRED)
+  find_package(Fontconfig REQUIRED)
+  find_path(XKBCOMMON_INCLUDE_DIR xkbcommon/xkbcommon.h REQUIRED)
+  find_library(XKBCOMMON_LIBRARY xkbcommon REQUIRED)
+endif()
 
 get_filename_component(ORVANDEL_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
@@ -35,19 +37,33 @@ file(GLOB_RECURSE ORVANDEL_PROGRAM_SOURCES CONFIGURE_DEPENDS
 list(REMOVE_ITEM ORVANDEL_AFX_SOURCES ${ORVANDEL_MAIN_SOURCES})
 list(REMOVE_ITEM ORVANDEL_PROGRAM_SOURCES ${ORVANDEL_MAIN_SOURCES})
 
+# Each system builds its own backend and the services that differ between the two; the lists of
+# what each leaves out are in cmake/OrvandelSystemSources.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/OrvandelSystemSources.cmake)
+
 add_library(orvandel_raster STATIC ${ORVANDEL_RASTER_SOURCES})
 target_include_directories(orvandel_raster PUBLIC ${ORVANDEL_ROOT})
 
 add_library(orvandel_backend STATIC ${ORVANDEL_BACKEND_SOURCES})
 target_include_directories(orvandel_backend PUBLIC ${ORVANDEL_ROOT})
-target_link_libraries(orvandel_backend PRIVATE ${X11_LIBRARIES} ${X11_Xext_LIB})
-# Keysym to character for the X11 backend's key translation; nothing else includes it.
-target_include_directories(orvandel_backend PRIVATE ${XKBCOMMON_INCLUDE_DIR})
-target_link_libraries(orvandel_backend PRIVATE ${XKBCOMMON_LIBRARY})
+if(WIN32)
+  target_link_libraries(orvandel_backend PRIVATE ${ORVANDEL_WIN32_LIBRARIES})
+else()
+  target_link_libraries(orvandel_backend PRIVATE ${X11_LIBRARIES} ${X11_Xext_LIB})
+  # Keysym to character for the X11 backend's key translation; nothing else includes it.
+  target_include_directories(orvandel_backend PRIVATE ${XKBCOMMON_INCLUDE_DIR})
+  target_link_libraries(orvandel_backend PRIVATE ${XKBCOMMON_LIBRARY})
+endif()
 
 add_library(orvandel_win STATIC ${ORVANDEL_WIN_SOURCES})
+if(WIN32)
+  target_compile_definitions(orvandel_win PRIVATE ${ORVANDEL_WIN32_DEFINITIONS})
+endif()
 target_link_libraries(orvandel_win PUBLIC orvandel_raster orvandel_backend
-  PRIVATE orvandel_resources Freetype::Freetype Fontconfig::Fontconfig)
+  PRIVATE orvandel_resources)
+if(NOT WIN32)
+  target_link_libraries(orvandel_win PRIVATE Freetype::Freetype Fontconfig::Fontconfig)
+endif()
 
 add_library(orvandel_afx STATIC ${ORVANDEL_AFX_SOURCES})
 target_link_libraries(orvandel_afx PUBLIC orvandel_win)

@@ -1,18 +1,16 @@
 // Fast paths. Each combination compiles to its own loop with the operation and the source
 // expansion fixed at compile time; a Mono1 source expands 0 to 0 and 1 to the destination's
 // white by negation, which vectorises where a branch would not.
+//
+// This file builds BlitFastPathPlain, for any processor; BlitFastPathsAvx2.cpp compiles it once
+// more for AVX2 as BlitFastPathAvx2: twice the pixels per instruction, and a single instruction
+// to widen mask bytes to words.
 #include "gfx/BlitFastPaths.h"
 
 #include <cstring>
 
-// On x86-64 each rectangle loop is also compiled for AVX2 and picked at load time when the
-// processor has it: twice the pixels per instruction, and a single instruction to widen mask
-// bytes to words. BlitFastPathsPlain.cpp compiles this file once more without the clones.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(ORVANDEL_BLIT_NO_CLONES)
-#define ORV_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ORV_VECTOR_CLONES
+#ifndef ORVANDEL_FAST_PATH_FUNCTION
+#define ORVANDEL_FAST_PATH_FUNCTION BlitFastPathPlain
 #endif
 
 namespace gfx {
@@ -62,7 +60,7 @@ const T* RowOf(const Surface& s, int y, int x) {
 }
 
 template <RasterOp Op, typename T, bool MonoSource>
-ORV_VECTOR_CLONES void RunRows(Surface& dst, const IntRect& r, const Surface& src, int ox, int oy) {
+void RunRows(Surface& dst, const IntRect& r, const Surface& src, int ox, int oy) {
     const T white = T(WhiteOf(dst.format()));
     const int n = r.width();
     const std::size_t dstBytes = std::size_t(n) * sizeof(T);
@@ -110,8 +108,8 @@ void Dispatch(Surface& dst, const IntRect& r, const Surface& src, int ox, int oy
 
 }  // namespace
 
-bool BlitFastPath(Surface& dst, const IntRect& rect, const Surface& src, int ox, int oy,
-                  RasterOp op) {
+bool ORVANDEL_FAST_PATH_FUNCTION(Surface& dst, const IntRect& rect, const Surface& src, int ox,
+                                 int oy, RasterOp op) {
     const PixelFormat df = dst.format();
     const PixelFormat sf = src.format();
     if (df == PixelFormat::Rgb32) {

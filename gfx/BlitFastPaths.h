@@ -14,9 +14,12 @@ namespace gfx {
 bool BlitFastPath(Surface& dst, const IntRect& rect, const Surface& src, int ox, int oy,
                   RasterOp op);
 
-// The same loops compiled without processor-specific clones: what a processor without AVX2 runs.
+// BlitFastPath picks one of these once, by what the processor runs. The plain build is what a
+// processor without AVX2 runs; the AVX2 build exists where gfx/Avx2Variants.h says so.
 bool BlitFastPathPlain(Surface& dst, const IntRect& rect, const Surface& src, int ox, int oy,
                        RasterOp op);
+bool BlitFastPathAvx2(Surface& dst, const IntRect& rect, const Surface& src, int ox, int oy,
+                      RasterOp op);
 
 // Which of the two builds blits use: the best one for the processor, unless the environment has
 // ORVANDEL_BLIT=plain, or a test chose with SetBlitLoops.

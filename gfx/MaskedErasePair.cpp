@@ -5,15 +5,10 @@
 
 #include <cstdint>
 
+#include "gfx/Avx2Variants.h"
 #include "gfx/Blit.h"
 #include "gfx/BlitFastPaths.h"
 #include "gfx/RasterOp.h"
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ORV_ERASE_PAIR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ORV_ERASE_PAIR_CLONES
-#endif
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ORV_ERASE_PAIR_AVX2 1
@@ -46,10 +41,13 @@ struct Under {
     int ux = 0, uy = 0;
 };
 
+// The generic select, inlined into a plain build and, where there are AVX2 variants, an AVX2
+// one, which the compiler vectorises for that processor.
 template <typename T, bool Over>
-ORV_ERASE_PAIR_CLONES void SelectRows(Surface& dst, const IntRect& r, const Surface& mask, int mox,
-                                      int moy, const Surface& image, int iox, int ioy,
-                                      Under under) {
+[[gnu::always_inline]] inline void SelectRowsLoop(Surface& dst, const IntRect& r,
+                                                  const Surface& mask, int mox, int moy,
+                                                  const Surface& image, int iox, int ioy,
+                                                  Under under) {
     const T white = T(WhiteOf(dst.format()));
     const int n = r.width();
     for (int y = r.top; y < r.bottom; ++y) {
@@ -65,6 +63,22 @@ ORV_ERASE_PAIR_CLONES void SelectRows(Surface& dst, const IntRect& r, const Surf
         }
     }
 }
+
+template <typename T, bool Over>
+void SelectRows(Surface& dst, const IntRect& r, const Surface& mask, int mox, int moy,
+                const Surface& image, int iox, int ioy, Under under) {
+    SelectRowsLoop<T, Over>(dst, r, mask, mox, moy, image, iox, ioy, under);
+}
+
+#ifdef ORVANDEL_AVX2_VARIANTS
+template <typename T, bool Over>
+__attribute__((target("avx2"))) void SelectRowsAvx2(Surface& dst, const IntRect& r,
+                                                    const Surface& mask, int mox, int moy,
+                                                    const Surface& image, int iox, int ioy,
+                                                    Under under) {
+    SelectRowsLoop<T, Over>(dst, r, mask, mox, moy, image, iox, ioy, under);
+}
+#endif
 
 #ifdef ORV_ERASE_PAIR_AVX2
 // The 32-bit select by hand, eight pixels a step: with z all ones where the mask is black,
@@ -140,10 +154,11 @@ __attribute__((target("avx2"))) void SelectRows32Avx2(Surface& dst, const IntRec
     }
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
+#endif
+
+#if defined(ORV_ERASE_PAIR_AVX2) || defined(ORVANDEL_AVX2_VARIANTS)
+// The processor's AVX2 loops, unless the plain ones were asked for.
+bool UseAvx2() { return CurrentBlitLoops() == BlitLoops::Best && ProcessorHasAvx2(); }
 #endif
 
 // The one-pass select over `r`, reading the destination's own pixels from `under`.
@@ -152,13 +167,19 @@ void SelectPass(Surface& dst, const IntRect& r, const Surface& mask, int mox, in
                 const Surface& image, int iox, int ioy, Under under) {
     if (dst.format() == PixelFormat::Rgb32) {
 #ifdef ORV_ERASE_PAIR_AVX2
-        if (CurrentBlitLoops() == BlitLoops::Best && HasAvx2()) {
+        if (UseAvx2()) {
             SelectRows32Avx2<Over>(dst, r, mask, mox, moy, image, iox, ioy, under);
             return;
         }
 #endif
         SelectRows<std::uint32_t, Over>(dst, r, mask, mox, moy, image, iox, ioy, under);
     } else {
+#ifdef ORVANDEL_AVX2_VARIANTS
+        if (UseAvx2()) {
+            SelectRowsAvx2<std::uint8_t, Over>(dst, r, mask, mox, moy, image, iox, ioy, under);
+            return;
+        }
+#endif
         SelectRows<std::uint8_t, Over>(dst, r, mask, mox, moy, image, iox, ioy, under);
     }
 }

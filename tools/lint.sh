@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the rules a compiler does not: sources follow .clang-format, only platform/backend/x11
 # (and the tests' stand-ins for other X clients, tests/e2e/helpers) may include X11 and xkbcommon
-# headers, program code never reaches into the backends, and each layer includes only the headers
+# headers, only platform/backend/win32 (and its tests) <windows.h>, program code never reaches into the backends, and each layer includes only the headers
 # of the layers below it (docs/ARCHITECTURE.md; the linker sees only calls).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +9,12 @@ status=0
 x11=$(grep -rlE '#include *<(X11|xkbcommon)/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/x11|tests/e2e/helpers|build)/' || true)
 if [ -n "$x11" ]; then
   echo "lint: X11 headers outside platform/backend/x11:"; echo "$x11"; status=1
+fi
+# <windows.h> defines macros (CreateWindow, ...) that would rename the platform layer's own names:
+# only the Win32 backend, its tests and the tests' own Windows programs include it.
+windows=$(grep -rliE '#include *<windows\.h>' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/win32|tests/platform/backend/win32|tests/e2e/wine|build)/' || true)
+if [ -n "$windows" ]; then
+  echo "lint: <windows.h> outside platform/backend/win32:"; echo "$windows"; status=1
 fi
 backend=$(grep -rlE '#include *"platform/backend/' app saver sprites ui gfx 2>/dev/null || true)
 if [ -n "$backend" ]; then

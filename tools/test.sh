@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the GCC build, clang's warnings as errors on every file
 # (no code generated), a short run of the picture loaders' fuzzer, then the unit tests (headless)
-# and the end-to-end tests (under Xvfb).
+# and the end-to-end tests (under Xvfb), and last the Windows build with its unit tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each phase's time, printed when the next one starts and at the end, also when a phase fails.
@@ -30,3 +30,5 @@ else
 fi
 phase tests
 ctest --preset release -j"$(nproc)" --timeout 300
+phase windows
+tools/test-windows.sh

@@ -37,6 +37,8 @@ INT_PTR CDialog::DoModal() {
         CWnd* main = AfxGetMainWnd();
         owner = main && main->m_hWnd ? main->m_hWnd : ::GetActiveWindow();
     }
+    // The window a host named on the command line, another program's.
+    if (!owner) owner = win::TakeStartupDialogOwner();
     owner = TopLevelOf(owner);
     if (owner && !::IsWindow(owner)) owner = nullptr;
 

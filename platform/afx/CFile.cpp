@@ -1,107 +1,57 @@
-// CFile: binary file access over POSIX descriptors.
+// CFile: binary file access over the system's file calls (platform/backend/NativeFile.h).
 #include "platform/afx/CFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/backend/NativeFile.h"
 
 CFile::~CFile() { Close(); }
 
 BOOL CFile::Open(const char* path, UINT flags, void* /*pError*/) {
     Close();
     if (!path) return FALSE;
-    int oflags = O_CLOEXEC;
-    if (flags & modeReadWrite) {
-        oflags |= O_RDWR;
-    } else if (flags & modeWrite) {
-        oflags |= O_WRONLY;
-    } else {
-        oflags |= O_RDONLY;
-    }
-    if (flags & modeCreate) oflags |= O_CREAT | O_TRUNC;
-    // Opening a FIFO without O_NONBLOCK would already wait for a writer; the type is checked on
-    // the open descriptor, so nothing can be swapped in between a check and the open.
-    int fd;
-    do {
-        fd = ::open(path, oflags | O_NONBLOCK, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return FALSE;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FALSE;
-    }
-    const int fdFlags = ::fcntl(fd, F_GETFL);
-    if (fdFlags < 0 || ::fcntl(fd, F_SETFL, fdFlags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return FALSE;
-    }
-    m_fd = fd;
-    return TRUE;
+    const backend::FileAccess access = (flags & modeReadWrite) ? backend::FileAccess::ReadWrite
+                                       : (flags & modeWrite)   ? backend::FileAccess::Write
+                                                               : backend::FileAccess::Read;
+    m_file = backend::OpenRegularFile(path, access, (flags & modeCreate) != 0);
+    return m_file != backend::kNoFile;
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
-    if (m_fd < 0 || !buffer) return 0;
-    char* out = static_cast<char*>(buffer);
-    UINT done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(m_fd, out + done, count - done);
-        if (n > 0) {
-            done += UINT(n);
-        } else if (n == 0 || errno != EINTR) {
-            break;
-        }
-    }
-    return done;
+    if (m_file == backend::kNoFile || !buffer) return 0;
+    return UINT(backend::ReadFromFile(m_file, buffer, count));
 }
 
 BOOL CFile::Write(const void* buffer, UINT count) {
-    if (m_fd < 0 || (!buffer && count > 0)) return FALSE;
-    const char* in = static_cast<const char*>(buffer);
-    UINT done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(m_fd, in + done, count - done);
-        if (n > 0) {
-            done += UINT(n);
-        } else if (n == 0 || errno != EINTR) {
-            return FALSE;
-        }
-    }
-    return TRUE;
+    if (m_file == backend::kNoFile || (!buffer && count > 0)) return FALSE;
+    return backend::WriteToFile(m_file, buffer, count);
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
-    if (m_fd < 0) return ULONGLONG(-1);
-    int whence;
+    if (m_file == backend::kNoFile) return ULONGLONG(-1);
+    backend::FileOrigin origin;
     switch (from) {
         case begin:
-            whence = SEEK_SET;
+            origin = backend::FileOrigin::Begin;
             break;
         case current:
-            whence = SEEK_CUR;
+            origin = backend::FileOrigin::Current;
             break;
         case end:
-            whence = SEEK_END;
+            origin = backend::FileOrigin::End;
             break;
         default:
             return ULONGLONG(-1);
     }
-    const off_t at = ::lseek(m_fd, off_t(offset), whence);
+    const std::int64_t at = backend::SeekFile(m_file, offset, origin);
     return at < 0 ? ULONGLONG(-1) : ULONGLONG(at);
 }
 
 ULONGLONG CFile::GetLength() const {
-    struct stat st;
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return 0;
-    return ULONGLONG(st.st_size);
+    return m_file == backend::kNoFile ? 0 : ULONGLONG(backend::FileLength(m_file));
 }
 
 void CFile::Close() {
-    if (m_fd >= 0) {
-        // The descriptor is released even when close reports an error, so it is never retried.
-        ::close(m_fd);
-        m_fd = -1;
+    if (m_file != backend::kNoFile) {
+        backend::CloseFile(m_file);
+        m_file = backend::kNoFile;
     }
 }

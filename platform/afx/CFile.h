@@ -1,4 +1,4 @@
-// CFile: a binary file over a POSIX descriptor. Only regular files are opened: a directory is
+// CFile: a binary file over the system's file handle. Only regular files are opened: a directory is
 // refused, and so is a FIFO or device, whose reads could block the program forever.
 #pragma once
 
@@ -43,8 +43,8 @@ public:
     ULONGLONG GetLength() const;
     void Close();
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_file != -1; }
 
 private:
-    int m_fd = -1;
+    std::intptr_t m_file = -1;  // a backend::FileHandle; -1 when closed
 };

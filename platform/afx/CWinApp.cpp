@@ -102,6 +102,7 @@ char** AfxGetArgv() { return g_argv ? g_argv : g_defaultArgv; }
 void AfxSetCommandLine(int argc, char** argv) {
     g_argc = argc;
     g_argv = argv;
+    win::SetDialogOwnerFromCommandLine(argc, argv);
 }
 
 BOOL AfxPreTranslateMessage(MSG* pMsg) { return g_app ? g_app->PreTranslateMessage(pMsg) : FALSE; }

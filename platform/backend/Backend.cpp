@@ -9,6 +9,15 @@ namespace backend {
 
 namespace {
 
+// The system's own display: the backend a run uses unless ORVANDEL_BACKEND says otherwise.
+#ifdef _WIN32
+constexpr const char* kNativeName = "win32";
+std::unique_ptr<Backend> CreateNative(std::string* error) { return CreateWin32Backend(error); }
+#else
+constexpr const char* kNativeName = "x11";
+std::unique_ptr<Backend> CreateNative(std::string* error) { return CreateX11Backend(error); }
+#endif
+
 std::unique_ptr<Backend>& Slot() {
     static std::unique_ptr<Backend> current;
     return current;
@@ -22,13 +31,13 @@ Backend& Current() {
     const char* choice = std::getenv("ORVANDEL_BACKEND");
     if (choice && std::strcmp(choice, "headless") == 0) {
         slot = CreateHeadlessBackend();
-    } else if (choice && *choice && std::strcmp(choice, "x11") != 0) {
-        std::fprintf(stderr, "orvandel: unknown ORVANDEL_BACKEND \"%s\" (use x11 or headless)\n",
-                     choice);
+    } else if (choice && *choice && std::strcmp(choice, kNativeName) != 0) {
+        std::fprintf(stderr, "orvandel: unknown ORVANDEL_BACKEND \"%s\" (use %s or headless)\n",
+                     choice, kNativeName);
         std::exit(1);
     } else {
         std::string error;
-        slot = CreateX11Backend(&error);
+        slot = CreateNative(&error);
         if (!slot) {
             std::fprintf(stderr, "orvandel: cannot open the display: %s\n", error.c_str());
             std::exit(1);

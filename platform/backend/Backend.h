@@ -1,5 +1,6 @@
 // The one interface between the platform layer and a real (or simulated) display.
-// Implementations: backend/x11 (Xlib, MIT-SHM) and backend/headless (in-memory, for tests).
+// Implementations: backend/x11 (Xlib, MIT-SHM), backend/win32 (USER32, GDI32) and
+// backend/headless (in-memory, for tests).
 // Only native windows live here: top-level windows and a child of a foreign window. Controls and
 // other child windows are drawn by the platform into their native ancestor's pixel buffer.
 #pragma once
@@ -140,6 +141,13 @@ public:
 
     // The desktop's X resources as text ("Xft.dpi:\t192\n..."), empty when there are none.
     virtual std::string DesktopResources() { return {}; }
+    // The system's dots per inch where the system has one setting for them (Windows); 0 where
+    // the desktop says it otherwise.
+    virtual int SystemDpi() { return 0; }
+
+    // The window that has the user's attention, when it is another program's (0 otherwise or
+    // where the system cannot tell): the owner a settings dialog started without one takes.
+    virtual NativeId ForegroundWindow() { return 0; }
 
     // Milliseconds of a monotonic clock, wrapping at 32 bits.
     virtual std::uint32_t TickCount() = 0;
@@ -151,9 +159,9 @@ public:
     virtual bool CaptureHostScreenshot(NativeId, int, int, std::uint32_t*) { return false; }
 };
 
-// The process's backend, opened on first use: ORVANDEL_BACKEND selects "x11" (the default) or
-// "headless". If the display cannot be opened, one line goes to standard error and the process
-// exits with status 1.
+// The process's backend, opened on first use: ORVANDEL_BACKEND selects "x11" (the default on
+// Linux), "win32" (the default on Windows) or "headless". If the display cannot be opened, one line
+// goes to standard error and the process exits with status 1.
 Backend& Current();
 
 // True once Current() has opened a backend.
@@ -164,6 +172,7 @@ std::unique_ptr<Backend> Install(std::unique_ptr<Backend> backend);
 
 // Factories, defined by each implementation. Return null with a reason on failure.
 std::unique_ptr<Backend> CreateX11Backend(std::string* error);
+std::unique_ptr<Backend> CreateWin32Backend(std::string* error);
 std::unique_ptr<Backend> CreateHeadlessBackend();
 
 }  // namespace backend

@@ -1,6 +1,7 @@
 // Stop signals: SIGTERM, SIGINT and SIGHUP, once caught, reach the event loop through a
 // self-pipe that the backends wait on beside their own input, so that a program waiting for
-// events wakes at once and can end cleanly instead of being killed mid-draw.
+// events wakes at once and can end cleanly instead of being killed mid-draw. On Windows the
+// console's Ctrl+C, Ctrl+Break and close events stand for them, with no descriptor.
 #pragma once
 
 namespace backend {

@@ -50,6 +50,12 @@ void CenterDialog(HWND hDlg, HWND hOver);
 void SetDialogFocus(HWND hDlg, HWND hCtl);
 
 // ---- Settings ----
+// The owner of a settings dialog that its host names on the command line, as the Screen Saver
+// Settings does: "/c:<HWND>" and "/c <HWND>" (the handle in decimal) name it, a bare "/c" means
+// the foreground window. The first modal dialog that finds no owner of its own takes it, once.
+void SetDialogOwnerFromCommandLine(int argc, char** argv);
+HWND TakeStartupDialogOwner();
+
 // Holds the store's writes made while it lives and commits them as one replacement of the file
 // when the outermost scope ends (or when a message loop asks for its next message), so that what
 // one run or one handler stores lands all at once.

@@ -7,9 +7,13 @@
 
 #include "platform/win/text/TextUtf8.h"
 
+#ifdef _WIN32
+#include "platform/backend/ProgramResources.h"
+#else
 // The compiled resource script, embedded by res/embed_res.S.
 extern "C" const BYTE orvandel_res_begin[];
 extern "C" const BYTE orvandel_res_end[];
+#endif
 
 namespace win {
 
@@ -168,11 +172,43 @@ const ResourceEntry* ResourceImage::Find(LPCSTR type, LPCSTR name) const {
     return nullptr;
 }
 
+#ifdef _WIN32
+namespace {
+
+ResourceKey KeyOf(const backend::ResourceId& id) {
+    ResourceKey key;
+    key.isNumber = id.isNumber;
+    key.number = id.number;
+    key.name = id.name;
+    return key;
+}
+
+}  // namespace
+
+// On Windows the program's resources are its PE resources, which the system reads.
+ResourceImage::ResourceImage(const std::vector<backend::ProgramResource>& resources) {
+    m_valid = true;
+    for (const backend::ProgramResource& r : resources) {
+        ResourceEntry entry;
+        entry.type = KeyOf(r.type);
+        entry.name = KeyOf(r.name);
+        entry.language = r.language;
+        entry.data = r.data;
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+const ResourceImage& ResourceImage::Program() {
+    static const ResourceImage image(backend::ProgramResources());
+    return image;
+}
+#else
 const ResourceImage& ResourceImage::Program() {
     static const ResourceImage image(std::span<const BYTE>(
         orvandel_res_begin, std::size_t(orvandel_res_end - orvandel_res_begin)));
     return image;
 }
+#endif
 
 std::span<const BYTE> ResourceBytes(UINT type, UINT id) {
     const ResourceEntry* e = ResourceImage::Program().Find(type, id);

@@ -9,6 +9,10 @@
 
 #include "platform/win/WinTypes.h"
 
+namespace backend {
+struct ProgramResource;
+}
+
 // The resource of kind `type` named `name` (MAKEINTRESOURCE(id), "#id", or a name, case ignored).
 // NULL when there is none.
 HRSRC FindResource(HINSTANCE module, LPCSTR name, LPCSTR type);
@@ -96,6 +100,8 @@ public:
     static const ResourceImage& Program();
 
 private:
+    // The resources the system holds for the program (Windows).
+    explicit ResourceImage(const std::vector<backend::ProgramResource>& resources);
     bool Parse(std::span<const BYTE> bytes);
 
     bool m_valid = false;

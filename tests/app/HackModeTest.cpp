@@ -29,7 +29,7 @@ protected:
                 ("orvandel-hack-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
-        setenv("ORVANDEL_REGISTRY", (m_dir / "user.reg").c_str(), 1);
+        test_support::SetEnvironment("ORVANDEL_REGISTRY", (m_dir / "user.reg").c_str(), 1);
         m_app.InitApplication();
         m_host = screen.backend().CreateForeignWindow(40, 30, 640, 480, 0x00FFFFFF);
     }
@@ -39,7 +39,7 @@ protected:
         ::SetHostWindow(nullptr);
         ::SetHostResizeProc(nullptr);
         AfxClearProfileOverrides();
-        unsetenv("ORVANDEL_REGISTRY");
+        test_support::UnsetEnvironment("ORVANDEL_REGISTRY");
         std::filesystem::remove_all(m_dir);
     }
     BOOL Start(std::vector<std::string> args) {

@@ -165,7 +165,7 @@ TEST_P(MyBitmap256CatalogueTest, EncodedLogoEqualsItsUncompressedCopy) {
 
     CMyBitmap256 encoded, plain;
     ASSERT_TRUE(encoded.LoadBitmapResource(154, FALSE));
-    ASSERT_TRUE(plain.LoadBitmap(plainPath.c_str(), FALSE));
+    ASSERT_TRUE(plain.LoadBitmap(plainPath.string().c_str(), FALSE));
     ShowPalette(encoded.m_pPalette);
     Canvas a(110, 120), b(110, 120);
     ASSERT_TRUE(encoded.BltImage(a.dc(), 0, 0, 110, 120, 0, 0, SRCCOPY));

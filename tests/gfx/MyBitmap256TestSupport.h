@@ -19,6 +19,7 @@
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 #include "tests/gfx/RasterTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace bitmap_test {
 
@@ -80,9 +81,7 @@ class TempFile {
 public:
     explicit TempFile(const std::vector<std::uint8_t>& bytes,
                       const std::string& name = "picture.bmp") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "mybitmap256-XXXXXX").string();
-        m_dir = mkdtemp(pattern.data());
+        m_dir = test_support::MakeTempFolder("mybitmap256");
         m_path = m_dir + "/" + name;
         std::FILE* f = std::fopen(m_path.c_str(), "wb");
         if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);

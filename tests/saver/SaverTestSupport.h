@@ -21,16 +21,15 @@ namespace saver_test {
 class TempSettingsStore {
 public:
     TempSettingsStore() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvandel-saver-XXXXXX");
-        m_dir = mkdtemp(pattern.data());
+        m_dir = test_support::MakeTempFolder("orvandel-saver");
         if (const char* old = std::getenv("ORVANDEL_REGISTRY")) m_old = old;
-        setenv("ORVANDEL_REGISTRY", (m_dir + "/user.reg").c_str(), 1);
+        test_support::SetEnvironment("ORVANDEL_REGISTRY", (m_dir + "/user.reg").c_str(), 1);
     }
     ~TempSettingsStore() {
         if (m_old) {
-            setenv("ORVANDEL_REGISTRY", m_old->c_str(), 1);
+            test_support::SetEnvironment("ORVANDEL_REGISTRY", m_old->c_str(), 1);
         } else {
-            unsetenv("ORVANDEL_REGISTRY");
+            test_support::UnsetEnvironment("ORVANDEL_REGISTRY");
         }
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);

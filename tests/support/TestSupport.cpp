@@ -2,6 +2,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 
 #include "platform/win/WinUser.h"
 
@@ -12,15 +14,47 @@ namespace {
 // Environment defaults of every test program, set before any test runs; values given by the
 // caller win.
 const bool g_environmentDefaults = [] {
-    setenv("ORVANDEL_BACKEND", "headless", 0);
+    SetEnvironment("ORVANDEL_BACKEND", "headless", 0);
 #ifdef ORVANDEL_TEST_BINARY_DIR_DEFAULT
-    setenv("ORVANDEL_TEST_BINARY_DIR", ORVANDEL_TEST_BINARY_DIR_DEFAULT, 0);
+    SetEnvironment("ORVANDEL_TEST_BINARY_DIR", ORVANDEL_TEST_BINARY_DIR_DEFAULT, 0);
 #endif
     return true;
 }();
 
 }  // namespace
 
+void SetEnvironment(const char* name, const char* value, int overwrite) {
+    if (!overwrite && std::getenv(name) != nullptr) return;
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+void UnsetEnvironment(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");  // an empty value removes the variable there
+#else
+    unsetenv(name);
+#endif
+}
+
+std::string MakeTempFolder(const char* prefix) {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) return {};
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path dir =
+            base / (std::string(prefix) + "-" + std::to_string(random() % 1000000000));
+        if (!std::filesystem::create_directory(dir, error)) continue;
+        const std::u8string path = dir.generic_u8string();
+        return std::string(path.begin(), path.end());
+    }
+    return {};
+}
 HeadlessScreen::HeadlessScreen(int width, int height, std::uint32_t startTick) {
     auto screen = std::make_unique<backend::HeadlessBackend>(width, height);
     screen->UseFakeClock(startTick);

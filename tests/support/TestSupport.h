@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backend/headless/HeadlessBackend.h"
 
@@ -31,5 +32,14 @@ int PumpMessages(int limit = 100000);
 // Runs the message loop for `ms` milliseconds of fake time, advancing the clock 1 ms at a time
 // whenever nothing is left to do. Returns false if a quit message arrived.
 bool RunFor(std::uint32_t ms);
+
+// The process's environment, the same way on both systems: sets `name` to `value` (only when it is
+// unset, for overwrite 0), or removes it.
+void SetEnvironment(const char* name, const char* value, int overwrite);
+void UnsetEnvironment(const char* name);
+
+// A new empty folder in the system's temporary folder, named `prefix` and a random suffix; its
+// path in UTF-8 with '/' separators. Empty when it cannot be made.
+std::string MakeTempFolder(const char* prefix);
 
 }  // namespace test_support

@@ -23,11 +23,11 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dir);
         m_store = (m_dir / "user.reg").string();
-        setenv("ORVANDEL_REGISTRY", m_store.c_str(), 1);
+        test_support::SetEnvironment("ORVANDEL_REGISTRY", m_store.c_str(), 1);
         m_app.InitApplication();
     }
     void TearDown() override {
-        unsetenv("ORVANDEL_REGISTRY");
+        test_support::UnsetEnvironment("ORVANDEL_REGISTRY");
         std::filesystem::remove_all(m_dir);
     }
     BOOL StartSettings() {

@@ -82,8 +82,12 @@ public:
     bool CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) override;
     std::uint32_t TickCount() override;
     std::string DesktopResources() override { return desktopResources; }
+    int SystemDpi() override { return systemDpi; }
+    NativeId ForegroundWindow() override { return foregroundWindow; }
 
-    std::string desktopResources;  // what DesktopResources answers
+    std::string desktopResources;   // what DesktopResources answers
+    int systemDpi = 0;              // what SystemDpi answers
+    NativeId foregroundWindow = 0;  // what ForegroundWindow answers
 
 private:
     struct Pending {

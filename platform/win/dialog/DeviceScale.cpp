@@ -1,4 +1,5 @@
-// The device scale of dialog windows, from the desktop's Xft.dpi resource or GDK_SCALE.
+// The device scale of dialog windows: from the system's DPI where it has one setting for it
+// (Windows), else from the desktop's Xft.dpi resource or GDK_SCALE.
 #include "platform/win/dialog/DeviceScale.h"
 
 #include <algorithm>
@@ -59,10 +60,21 @@ int DeviceScaleFromSettings(const std::string& resources, const char* gdkScale) 
     return std::clamp(scale, 1, kMaxDeviceScale);
 }
 
+int DeviceScaleFromDpi(int dpi) {
+    if (dpi <= 0) return 1;
+    return std::clamp(int(std::lround(std::min(dpi / 96.0, double(kMaxDeviceScale)))), 1,
+                      kMaxDeviceScale);
+}
+
 int DialogDeviceScale() {
-    if (g_dialogScale == 0)
-        g_dialogScale = DeviceScaleFromSettings(backend::Current().DesktopResources(),
-                                                std::getenv("GDK_SCALE"));
+    if (g_dialogScale == 0) {
+        backend::Backend& display = backend::Current();
+        // A system with one DPI setting says it; a Linux desktop says it in its resources.
+        const int dpi = display.SystemDpi();
+        g_dialogScale =
+            dpi > 0 ? DeviceScaleFromDpi(dpi)
+                    : DeviceScaleFromSettings(display.DesktopResources(), std::getenv("GDK_SCALE"));
+    }
     return g_dialogScale;
 }
 

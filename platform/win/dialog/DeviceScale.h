@@ -16,7 +16,11 @@ namespace win {
 // else GDK_SCALE when it is a whole number, else 1; at least 1 and at most kMaxDeviceScale.
 int DeviceScaleFromSettings(const std::string& resources, const char* gdkScale);
 
-// The scale for dialog windows on this desktop: read from the backend and GDK_SCALE on first use.
+// The scale for a system DPI: round(dpi / 96), at least 1 and at most kMaxDeviceScale.
+int DeviceScaleFromDpi(int dpi);
+
+// The scale for dialog windows on this desktop: the backend's system DPI where it has one, else
+// its desktop resources and GDK_SCALE; read on first use.
 int DialogDeviceScale();
 
 // Forgets the scale read before, so that the next use reads the desktop's settings again (tests).

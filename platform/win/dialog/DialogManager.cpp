@@ -8,6 +8,7 @@
 #include "platform/win/dialog/DeviceScale.h"
 #include "platform/win/dialog/Dialog.h"
 #include "platform/win/dialog/DialogState.h"
+#include "platform/win/window/WindowTable.h"
 
 namespace win {
 
@@ -270,7 +271,9 @@ void CenterDialog(HWND hDlg, HWND hOver) {
     int screenW = GetSystemMetrics(SM_CXSCREEN) / scale;
     int screenH = GetSystemMetrics(SM_CYSCREEN) / scale;
     RECT area{0, 0, screenW, screenH};
-    if (hOver && IsWindowVisible(hOver)) GetWindowRect(hOver, &area);
+    // Another program's window has no place known here: the dialog goes to the screen's middle.
+    const Window* over = hOver ? WindowTable::Get().Find(hOver) : nullptr;
+    if (over && !over->foreign && IsWindowVisible(hOver)) GetWindowRect(hOver, &area);
     int w = dlg.right - dlg.left, h = dlg.bottom - dlg.top;
     int x = area.left + ((area.right - area.left) - w) / 2;
     int y = area.top + ((area.bottom - area.top) - h) / 2;

@@ -1,22 +1,13 @@
 // Releasing zero pages: each whole page is tested, and runs of zero pages go back together.
 #include "platform/win/gdi/ZeroPages.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
+
+#include "platform/backend/PageMemory.h"
 
 namespace win::gdi {
 
 namespace {
-
-std::size_t PageSize() {
-    static const std::size_t size = [] {
-        const long s = sysconf(_SC_PAGESIZE);
-        return s > 0 ? std::size_t(s) : std::size_t(4096);
-    }();
-    return size;
-}
 
 // All bytes zero: the words are or-ed together without an early exit, which vectorises.
 bool IsZeroPage(const std::uint8_t* page, std::size_t size) {
@@ -31,15 +22,15 @@ bool IsZeroPage(const std::uint8_t* page, std::size_t size) {
 
 std::size_t Release(std::uint8_t* from, std::uint8_t* to) {
     if (to <= from) return 0;
-    // Private anonymous memory reads as zero after MADV_DONTNEED: the contents stay as they are.
-    return madvise(from, std::size_t(to - from), MADV_DONTNEED) == 0 ? std::size_t(to - from) : 0;
+    return backend::ReleaseZeroFilledPages(from, std::size_t(to - from)) ? std::size_t(to - from)
+                                                                         : 0;
 }
 
 }  // namespace
 
 std::size_t ReleaseZeroPages(std::uint8_t* begin, std::size_t bytes) {
     if (begin == nullptr) return 0;
-    const std::size_t page = PageSize();
+    const std::size_t page = backend::PageSize();
     const auto start = reinterpret_cast<std::uintptr_t>(begin);
     const std::uintptr_t first = (start + page - 1) / page * page;
     const std::uintptr_t last = (start + bytes) / page * page;

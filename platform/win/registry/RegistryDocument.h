@@ -8,16 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/SettingsStore.h"
 #include "platform/win/WinTypes.h"
 
 // One value's registry type and raw data bytes (REG_DWORD data is 4 little-endian bytes, REG_SZ
 // data is the text with its terminating NUL).
-struct RegistryValue {
-    DWORD type = 0;
-    std::vector<BYTE> data;
-
-    bool operator==(const RegistryValue&) const = default;
-};
+using RegistryValue = backend::StoredValue;
 
 class RegistryDocument {
 public:

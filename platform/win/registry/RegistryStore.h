@@ -11,16 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/SettingsStore.h"
 #include "platform/win/registry/RegistryChange.h"
 #include "platform/win/registry/RegistryDocument.h"
 
-enum class RegistryStatus {
-    Ok,
-    NotFound,  // No such key or value.
-    Corrupt,   // The file is unreadable or malformed; it is left untouched.
-    IoError,   // The change could not be saved; the old file stands.
-    Busy,      // Another process held the lock for the whole wait; nothing was changed.
-};
+// Ok, NotFound, Corrupt (the file is unreadable or malformed; it is left untouched), IoError (the
+// change could not be saved; the old file stands), Busy (another process held the lock for the
+// whole wait; nothing was changed).
+using RegistryStatus = backend::StoreStatus;
 
 class RegistryStore {
 public:

@@ -41,7 +41,13 @@ const std::vector<RegistryChange>* RegistryWriteBatch::Held(const std::string& s
 void RegistryWriteBatch::CommitHeld() {
     std::map<std::string, std::vector<RegistryChange>> held;
     std::swap(held, State().held);
+#ifdef ORVANDEL_REGISTRY_ONLY
+    // Only the settings file holds changes, and this build has none: the system registry
+    // stores each value as it is set.
+    (void)held;
+#else
     for (const auto& [path, changes] : held) {
         RegistryStore(path).Commit(changes);
     }
+#endif
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win/registry/RegistryStore.h"
+#include "platform/win/registry/UserSettingsStore.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ KeyTable& Keys() {
     return table;
 }
 
-RegistryStore CurrentUserStore() { return RegistryStore(RegistryStore::CurrentUserPath()); }
+backend::SettingsStore& CurrentUserStore() { return win::UserSettingsStore(); }
 
 // A key name is one or more non-empty names separated by backslashes; control characters would
 // break the store's line format.
@@ -103,8 +104,7 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, DWORD 
     if (!path) return ERROR_INVALID_PARAMETER;
 
     bool created = false;
-    RegistryStore store = CurrentUserStore();
-    if (const RegistryStatus status = store.CreateKey(*path, &created);
+    if (const RegistryStatus status = CurrentUserStore().CreateKey(*path, &created);
         status != RegistryStatus::Ok) {
         return WriteError(status);
     }
@@ -167,8 +167,7 @@ LSTATUS RegSetValueEx(HKEY key, const char* name, DWORD, DWORD type, const BYTE*
     RegistryValue value;
     value.type = type;
     value.data.assign(data, data + cbData);
-    RegistryStore store = CurrentUserStore();
-    return WriteError(store.SetValue(open->path, valueName, value));
+    return WriteError(CurrentUserStore().SetValue(open->path, valueName, value));
 }
 
 LSTATUS RegCloseKey(HKEY key) {

@@ -29,6 +29,23 @@ std::shared_ptr<FontFace> FontCache::Find(const LOGFONT& logFont, std::string* e
     request.face = FaceName(logFont);
     request.weight = logFont.lfWeight >= 600 ? FW_BOLD : FW_NORMAL;
     request.italic = logFont.lfItalic != 0;
+#ifdef _WIN32
+    // The system finds its fonts by name: one glyph source per face, style and height.
+    const FaceKey key{request.face, 0, request.weight == FW_BOLD, request.italic,
+                      int(logFont.lfHeight)};
+    auto known = m_faces.find(key);
+    if (known == m_faces.end()) {
+        backend::GlyphRequest asked;
+        asked.face = request.face;
+        asked.weight = request.weight;
+        asked.italic = request.italic;
+        asked.height = logFont.lfHeight != 0 ? int(logFont.lfHeight) : -11;
+        std::unique_ptr<backend::GlyphSource> source = backend::CreateGdiGlyphSource(asked, error);
+        if (!source) return nullptr;
+        known = m_faces.emplace(key, std::make_shared<FontFace>(std::move(source))).first;
+    }
+    return known->second;
+#else
 
     const FileKey fileKey{FontLocator::FamilyFor(request.face), request.weight == FW_BOLD,
                           request.italic};
@@ -49,6 +66,7 @@ std::shared_ptr<FontFace> FontCache::Find(const LOGFONT& logFont, std::string* e
         face = m_faces.emplace(faceKey, std::move(opened)).first;
     }
     return face->second;
+#endif
 }
 
 }  // namespace win::text

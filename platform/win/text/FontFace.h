@@ -1,5 +1,5 @@
-// One font at one size, through FreeType: its metrics in whole pixels, the glyphs that stand for
-// code points, and their grey-scale coverage bitmaps, rendered once and kept.
+// One font at one size: its metrics in whole pixels, the glyphs that stand for code points, and
+// their grey-scale coverage bitmaps, rendered once by the font's glyph source and kept.
 #pragma once
 
 #include <cstdint>
@@ -8,34 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/GlyphSource.h"
 #include "platform/win/text/FontLocator.h"
 
 namespace win::text {
 
-// A rendered glyph: `coverage` holds width x height bytes, 0 (none) to 255 (full), row by row.
-// Its top-left pixel lies `left` right of the pen position and `top` rows above the baseline.
-struct Glyph {
-    int advance = 0;    // whole pixels the pen moves on
-    int advance64 = 0;  // the same at the font's true size, unrounded: 1/64 pixels
-    int left = 0, top = 0;
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> coverage;
-};
-
-struct FontMetrics {
-    int height = 0;  // ascent + descent: the cell of one line
-    int ascent = 0;  // rows of the cell above the baseline
-    int descent = 0;
-    int internalLeading = 0;
-    int externalLeading = 0;
-    int aveCharWidth = 0;
-    int maxCharWidth = 0;
-    int characterHeight = 0;  // the em size in pixels
-    int underlineOffset = 0;  // rows below the first row under the baseline
-    int underlineThickness = 1;
-    int strikeoutOffset = 0;  // rows above the baseline of the stroke's top row
-    int strikeoutThickness = 1;
-};
+using backend::FontMetrics;
+using backend::Glyph;
 
 class FontFace {
 public:
@@ -43,16 +22,17 @@ public:
     // would cost more memory than any window here could show.
     static constexpr int kMaxPixelSize = 512;
 
-    // Opens `file` at `height` in the platform's sense: negative for a character height in
-    // pixels, positive for a cell height, 0 for the default of 11 pixels. Null, with the reason
-    // in `error`, when FreeType cannot open the file as a scalable font.
+    explicit FontFace(std::unique_ptr<backend::GlyphSource> source);
+    // Opens `file` through FreeType at `height` in the platform's sense: negative for a
+    // character height in pixels, positive for a cell height, 0 for the default of 11 pixels.
+    // Null, with the reason in `error`, when FreeType cannot open the file as a scalable font.
+    // Linux builds only.
     static std::unique_ptr<FontFace> Open(const FontFile& file, int height, std::string* error);
-    ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    const FontMetrics& metrics() const { return m_metrics; }
-    const std::string& familyName() const { return m_family; }
+    const FontMetrics& metrics() const { return m_source->Metrics(); }
+    const std::string& familyName() const { return m_source->FamilyName(); }
 
     // The glyph for `codePoint`: the font's missing-glyph shape when it has none.
     const Glyph& GlyphFor(char32_t codePoint);
@@ -67,14 +47,7 @@ public:
     std::size_t cachedGlyphCount() const { return m_glyphs.size(); }
 
 private:
-    FontFace() = default;
-    bool SetSize(int height, std::string* error);
-    void Render(unsigned glyphIndex, Glyph* out);
-
-    void* m_face = nullptr;  // FT_Face
-    FontFile m_file;
-    std::string m_family;
-    FontMetrics m_metrics;
+    std::unique_ptr<backend::GlyphSource> m_source;
     std::unordered_map<char32_t, unsigned> m_glyphIndex;
     std::unordered_map<unsigned, Glyph> m_glyphs;
 };

@@ -162,7 +162,8 @@ void ActivateTopLevel(HWND hwnd) {
     InputState& s = State();
     WindowTable& table = WindowTable::Get();
     Window* w = table.Find(hwnd);
-    if (!w || s.active == hwnd) return;
+    // Another program's window is activated by that program, never by us.
+    if (!w || w->foreign || s.active == hwnd) return;
     HWND old = s.active;
     if (old && table.Find(old)) {
         SendMessage(old, WM_NCACTIVATE, FALSE, 0);

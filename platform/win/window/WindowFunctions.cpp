@@ -63,10 +63,16 @@ bool CreateNative(Window* w, Window* parent) {
     request.blankCursor = !hosted && w->windowClass && win::IsBlankCursor(w->windowClass->cursor);
     if (hosted) {
         // Placed above.
-    } else if (parent && parent->foreign) {
+    } else if (parent && parent->foreign && (w->style & WS_CHILD)) {
         request.foreignParent = backend::NativeId(reinterpret_cast<std::uintptr_t>(parent->handle));
     } else {
-        if (w->owner) request.transientFor = NativeIdOf(w->owner);
+        if (parent && parent->foreign) {
+            // Owned by another program's window (a host's, named on the command line).
+            request.transientFor =
+                backend::NativeId(reinterpret_cast<std::uintptr_t>(parent->handle));
+        } else if (w->owner) {
+            request.transientFor = NativeIdOf(w->owner);
+        }
         // A topmost pop-up over the whole screen is the saver: it takes the screen and the input.
         request.fullScreen = (w->style & WS_POPUP) && (w->exStyle & WS_EX_TOPMOST) &&
                              w->rect.left <= 0 && w->rect.top <= 0 &&
@@ -75,7 +81,9 @@ bool CreateNative(Window* w, Window* parent) {
     }
     // Window managers show the program's icon on its frames and in their task lists.
     if (!request.fullScreen && !request.foreignParent) request.icons = win::ProgramIconImages();
-    const int scale = win::DeviceScaleForNewWindow(w->windowClass, !parent || !parent->foreign);
+    // Only a child of a foreign window (a preview) is not a top-level window of its own.
+    const bool topLevel = !(parent && parent->foreign && (w->style & WS_CHILD));
+    const int scale = win::DeviceScaleForNewWindow(w->windowClass, topLevel);
     win::ScaleWindowSpec(&request, scale);
     backend::NativeId id = be.CreateWindow(request);
     if (!id) return false;
@@ -158,8 +166,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         w->id = int(reinterpret_cast<std::uintptr_t>(menuOrId));
         w->parent = parent;
         if (!parentWindow->foreign) parentWindow->children.push_back(h);
-    } else if (parentWindow && !parentWindow->foreign) {
-        w->owner = TopLevelOf(parentWindow)->handle;
+    } else if (parentWindow) {
+        w->owner = parentWindow->foreign ? parent : TopLevelOf(parentWindow)->handle;
     }
     bool needsNative = !(style & WS_CHILD) || parentWindow->foreign;
     if (needsNative && !CreateNative(w, parentWindow)) {

@@ -1,8 +1,9 @@
 // CFile: opening, reading, writing and seeking real files in a scratch folder, and refusing
 // what is not a regular file.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,16 +13,16 @@
 #include <vector>
 
 #include "platform/afx/CFile.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 class CFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "cfiletest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        const std::string dir = test_support::MakeTempFolder("cfiletest");
+        ASSERT_FALSE(dir.empty());
+        m_dir = dir;
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
@@ -63,11 +64,16 @@ TEST_F(CFileTest, AShortFileGivesFewerBytesThanAsked) {
 }
 
 TEST_F(CFileTest, RefusesWhatIsNotARegularFile) {
-    const std::string fifo = path("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string missing = path("missing.bin");
+#ifdef _WIN32
+    // A character device opens like a file there, and its reads may never end.
+    const std::string device = "NUL";
+#else
     // A FIFO with no writer would block a blocking open or read forever; it must fail at once.
-    for (const std::string& p : {missing, m_dir.string(), fifo, std::string("")}) {
+    const std::string device = path("fifo");
+    ASSERT_EQ(mkfifo(device.c_str(), 0600), 0);
+#endif
+    const std::string missing = path("missing.bin");
+    for (const std::string& p : {missing, m_dir.string(), device, std::string("")}) {
         SCOPED_TRACE(p);
         CFile f;
         EXPECT_FALSE(f.Open(p.c_str(), CFile::modeRead));
@@ -78,7 +84,7 @@ TEST_F(CFileTest, RefusesWhatIsNotARegularFile) {
     }
     CFile f;
     EXPECT_FALSE(f.Open(nullptr, CFile::modeRead));
-    EXPECT_FALSE(f.Open(m_dir.c_str(), CFile::modeWrite | CFile::modeCreate));
+    EXPECT_FALSE(f.Open(m_dir.string().c_str(), CFile::modeWrite | CFile::modeCreate));
 }
 
 TEST_F(CFileTest, AFailedOpenClosesThePreviousFile) {

@@ -10,6 +10,7 @@
 
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/ProfileOverrides.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -25,11 +26,11 @@ protected:
                 ("orvandel-overrides-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);
         m_store = (m_dir / "user.reg").string();
-        setenv("ORVANDEL_REGISTRY", m_store.c_str(), 1);
+        test_support::SetEnvironment("ORVANDEL_REGISTRY", m_store.c_str(), 1);
     }
     void TearDown() override {
         AfxClearProfileOverrides();
-        unsetenv("ORVANDEL_REGISTRY");
+        test_support::UnsetEnvironment("ORVANDEL_REGISTRY");
         std::filesystem::remove_all(m_dir);
     }
     std::string StoreText() {

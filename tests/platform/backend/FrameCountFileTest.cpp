@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "platform/backend/FrameCountFile.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ protected:
         std::ofstream(m_path) << "an older, longer file";
     }
     void TearDown() override {
-        unsetenv("ORVANDEL_FRAME_COUNT_FILE");
+        test_support::UnsetEnvironment("ORVANDEL_FRAME_COUNT_FILE");
         std::filesystem::remove(m_path);
     }
     std::string m_path;
 };
 
 TEST_F(FrameCountFileTest, CountsIntoTheNamedFileAsFramesGo) {
-    setenv("ORVANDEL_FRAME_COUNT_FILE", m_path.c_str(), 1);
+    test_support::SetEnvironment("ORVANDEL_FRAME_COUNT_FILE", m_path.c_str(), 1);
     backend::FrameCountFile frames;
     EXPECT_EQ(std::filesystem::file_size(m_path), 8u);
     EXPECT_EQ(ReadCount(m_path), 0u);
@@ -49,7 +50,7 @@ TEST_F(FrameCountFileTest, CountsIntoTheNamedFileAsFramesGo) {
 
 TEST_F(FrameCountFileTest, WithoutTheVariableNothingIsCounted) {
     std::filesystem::remove(m_path);
-    unsetenv("ORVANDEL_FRAME_COUNT_FILE");
+    test_support::UnsetEnvironment("ORVANDEL_FRAME_COUNT_FILE");
     backend::FrameCountFile frames;
     frames.Count();
     EXPECT_FALSE(std::filesystem::exists(m_path));

@@ -48,6 +48,19 @@ TEST(DeviceScale, ComesFromXftDpiThenGdkScale) {
     }
 }
 
+TEST(DeviceScale, ComesFromTheSystemDpiWhereThereIsOne) {
+    struct Case {
+        int dpi;
+        int scale;
+    } cases[] = {{-5, 1},  {0, 1},   {72, 1},
+                 {96, 1},  {120, 1}, {144, 2},
+                 {192, 2}, {288, 3}, {100000, win::kMaxDeviceScale}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        EXPECT_EQ(win::DeviceScaleFromDpi(c.dpi), c.scale);
+    }
+}
+
 // Blits between scales against the plain definition: destination pixel (X, Y) of the device
 // view shows source pixel (X / b + shift, Y / b + shift) of the source's pixels, sampled at the
 // source's scale, where both lie inside their contexts.
@@ -119,9 +132,11 @@ protected:
     // Shows the box, takes its picture, then runs `close` (which gets the native window's id)
     // to end it.
     ShownBox Show(const std::string& resources,
-                  const std::function<void(backend::NativeId, const ShownBox&)>& close) {
+                  const std::function<void(backend::NativeId, const ShownBox&)>& close,
+                  int systemDpi = 0) {
         test_support::HeadlessScreen screen{1024, 768};
         screen.backend().desktopResources = resources;
+        screen.backend().systemDpi = systemDpi;
         win::ResetDialogDeviceScale();
         ShownBox shown;
         {
@@ -194,6 +209,16 @@ TEST_F(ScaledMessageBox, IsTwiceAsLargeWithTheSameLayoutAndSharpText) {
     EXPECT_GT(same, all * 85 / 100) << "the scaled box should look like the small one";
     EXPECT_GT(detailedSquares, 100) << "text drawn as enlarged pixels";
     EXPECT_EQ(plainSquares + detailedSquares, all);
+}
+
+TEST_F(ScaledMessageBox, TheSystemDpiComesBeforeTheDesktopResources) {
+    const ShownBox one = Show("", &PressEnter);
+    const ShownBox two = Show("Xft.dpi:\t96\n", &PressEnter, 192);
+    const ShownBox again = Show("Xft.dpi:\t192\n", &PressEnter, 96);
+    ASSERT_GT(one.width, 0);
+    EXPECT_EQ(two.width, 2 * one.width);
+    EXPECT_EQ(two.height, 2 * one.height);
+    EXPECT_EQ(again.width, one.width);
 }
 
 TEST_F(ScaledMessageBox, AClickLandsWhereTheButtonIsShown) {

@@ -11,23 +11,24 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TestSupport.h"
+
 class RegistryTestFolder {
 public:
     RegistryTestFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvandel-reg-XXXXXX");
-        m_dir = mkdtemp(pattern.data());
+        m_dir = test_support::MakeTempFolder("orvandel-reg");
         m_storePath = m_dir + "/config/user.reg";
         if (const char* old = std::getenv("ORVANDEL_REGISTRY")) {
             m_oldValue = old;
         }
-        setenv("ORVANDEL_REGISTRY", m_storePath.c_str(), 1);
+        test_support::SetEnvironment("ORVANDEL_REGISTRY", m_storePath.c_str(), 1);
     }
 
     ~RegistryTestFolder() {
         if (m_oldValue) {
-            setenv("ORVANDEL_REGISTRY", m_oldValue->c_str(), 1);
+            test_support::SetEnvironment("ORVANDEL_REGISTRY", m_oldValue->c_str(), 1);
         } else {
-            unsetenv("ORVANDEL_REGISTRY");
+            test_support::UnsetEnvironment("ORVANDEL_REGISTRY");
         }
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);

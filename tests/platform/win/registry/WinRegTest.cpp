@@ -9,6 +9,7 @@
 #include "platform/win/WinReg.h"
 #include "platform/win/registry/RegistryStore.h"
 #include "tests/platform/win/registry/RegistryTestFolder.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -226,9 +227,12 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_old = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
+        value ? test_support::SetEnvironment(name, value, 1) : test_support::UnsetEnvironment(name);
     }
-    ~ScopedEnv() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+    ~ScopedEnv() {
+        m_old ? test_support::SetEnvironment(m_name, m_old->c_str(), 1)
+              : test_support::UnsetEnvironment(m_name);
+    }
 
 private:
     const char* m_name;

@@ -1,11 +1,12 @@
-// The frame count file: created or truncated to eight bytes, mapped shared for the counter.
-#include "platform/backend/FrameCountFile.h"
-
+// The frame count file on POSIX: created or truncated to eight bytes, mapped shared for the
+// counter.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "platform/backend/FrameCountFile.h"
 
 namespace backend {
 

@@ -1,13 +1,13 @@
-// The self-pipe behind the stop signals. The handler only sets a flag and writes one byte, both
+// Stop signals on POSIX: a self-pipe. The handler only sets a flag and writes one byte, both
 // async-signal-safe; everything else happens on the program's thread.
-#include "platform/backend/StopSignals.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <initializer_list>
+
+#include "platform/backend/StopSignals.h"
 
 namespace backend {
 

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The Windows phase of tools/test.sh: cross-builds orvandel.scr and the unit test programs with
+# mingw-w64 (warnings as errors), and runs the test programs under wine in a fresh prefix.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if ! command -v wine >/dev/null 2>&1 || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+  echo "windows: skipped: wine or the mingw-w64 compiler is not installed (tools/install-deps.sh installs them)"
+  exit 0
+fi
+start=$SECONDS
+cmake --preset windows -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+cmake --build --preset windows -j"$(nproc)" >build/windows-build.log 2>&1 || {
+  echo "windows: build failed (see build/windows-build.log)"; grep -E 'error|warning' build/windows-build.log | head -40; exit 1
+}
+echo "windows: built with -Werror in $((SECONDS - start)) s"
+# A fresh prefix for each run; the first test program to start makes it (tools/wine-run.sh).
+rm -rf build/windows/wineprefix
+start=$SECONDS
+ctest --preset windows -j"$(nproc)" --timeout 900
+echo "windows: tests under wine in $((SECONDS - start)) s"
