@@ -6,7 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "saver/SaverWnd.h"
+#include "app/HackOptions.h"
 
 // The build passes the project's version (a test checks what --version prints); builds of the
 // code for other purposes, such as the fuzzer's, need not.
@@ -31,28 +31,26 @@ std::string OptionName(const char* arg) {
     return name;
 }
 
-// The switches that name the host: only these start hack mode.
-bool IsHostSwitchName(const std::string& name) {
-    return name == "root" || name == "window-id" || name == "window";
+// The table's entry for an argument of one or two leading dashes, or null.
+const HackOption* HackOptionOf(const char* arg) {
+    const std::string name = OptionName(arg);
+    return name.empty() ? nullptr : FindHackOption(name);
 }
 
-bool IsHackOptionName(const std::string& name) {
-    for (const char* known : {"root", "window-id", "window", "count", "stars", "craft", "bounce",
-                              "wrap", "desktop", "starfield", "fps"}) {
-        if (name == known) return true;
-    }
-    return false;
+bool IsHostEffect(HackEffect effect) {
+    return effect == HackEffect::Root || effect == HackEffect::WindowId ||
+           effect == HackEffect::OwnWindow;
 }
 
-// A whole decimal number from 0 to `max`.
-bool ParseCount(const char* text, long max, int* value) {
+// A whole decimal number from `min` to `max`.
+bool ParseCount(const char* text, long min, long max, int* value) {
     if (!text || !*text || std::strlen(text) > 9) return false;
     long n = 0;
     for (const char* p = text; *p; ++p) {
         if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
         n = n * 10 + (*p - '0');
     }
-    if (n > max) return false;
+    if (n < min || n > max) return false;
     *value = int(n);
     return true;
 }
@@ -132,25 +130,21 @@ bool ParseWindowId(const char* text, unsigned long* id) {
 }
 
 bool IsHackCommandLine(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (!arg) continue;
-        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0) return true;
-        // Only the host switches start hack mode; an option alone keeps the old matching, so
-        // "-stars" still starts the full screen and "-count" the settings.
-        if (IsHostSwitchName(OptionName(arg))) return true;
-    }
-    return false;
+    // Only the first argument chooses the mode, as it does for the three switches; what follows
+    // it is read only once hack mode is chosen.
+    if (argc < 2 || !argv[1]) return false;
+    const HackOption* option = HackOptionOf(argv[1]);
+    return option && IsHackSwitch(*option);
 }
 
 HackCommand ParseHackCommand(int argc, char** argv, const char* xscreensaverWindow) {
-    for (int i = 1; i < argc; ++i) {
-        if (!argv[i]) continue;
-        if (std::strcmp(argv[i], "--help") == 0) return Only(HackCommand::Action::Help);
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (!argv[i]) continue;
-        if (std::strcmp(argv[i], "--version") == 0) return Only(HackCommand::Action::Version);
+    for (HackEffect wanted : {HackEffect::Help, HackEffect::Version}) {
+        for (int i = 1; i < argc; ++i) {
+            const HackOption* option = HackOptionOf(argv[i]);
+            if (option && option->effect == wanted)
+                return Only(wanted == HackEffect::Help ? HackCommand::Action::Help
+                                                       : HackCommand::Action::Version);
+        }
     }
 
     HackCommand command;
@@ -159,45 +153,52 @@ HackCommand ParseHackCommand(int argc, char** argv, const char* xscreensaverWind
     std::string firstOption;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i] ? argv[i] : "";
-        const std::string name = OptionName(arg);
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (!IsHackOptionName(name)) {
+        const HackOption* option = HackOptionOf(arg);
+        if (!option) {
             return Fail("unknown argument \"" + std::string(arg) + "\" (see orvandel --help)");
         }
-        const std::string shown = std::string("--") + name;
-        if (name == "root") {
-            root = true;
-        } else if (name == "window") {
-            ownWindow = true;
-        } else if (name == "window-id") {
-            if (!ParseWindowId(value, &command.windowId)) {
-                return Fail(shown + " takes a window id, hex (0x...) or decimal" +
-                            (value ? ", not \"" + std::string(value) + "\"" : ""));
-            }
-            windowId = true;
-            ++i;
-        } else if (name == "count" || name == "stars") {
-            const bool count = name == "count";
-            const long max = count ? CSaverWnd::kMaxCraft : long(CSaverWnd::kMaxStars);
-            if (!ParseCount(value, max, count ? &command.count : &command.stars)) {
-                return Fail(shown + " takes a number from 0 to " + std::to_string(max) +
-                            (value ? ", not \"" + std::string(value) + "\"" : ""));
-            }
-            ++i;
-        } else if (name == "craft") {
-            if (!ParseCraftTypes(value, &command.craftTypes)) {
-                return Fail(shown + " takes craft types among 1 2 3 4 (such as 13)" +
-                            (value ? ", not \"" + std::string(value) + "\"" : ""));
-            }
-            ++i;
-        } else if (name == "bounce" || name == "wrap") {
-            command.movement = name == "wrap" ? 1 : 0;
-        } else if (name == "desktop" || name == "starfield") {
-            command.background = name == "starfield" ? 1 : 0;
-        } else if (name == "fps") {
-            command.fps = true;
+        const char* value = nullptr;
+        if (*option->placeholder) value = i + 1 < argc ? argv[++i] : nullptr;
+        const std::string shown = std::string("--") + option->name;
+        const std::string given = value ? ", not \"" + std::string(value) + "\"" : "";
+        switch (option->effect) {
+            case HackEffect::Root:
+                root = true;
+                break;
+            case HackEffect::OwnWindow:
+                ownWindow = true;
+                break;
+            case HackEffect::WindowId:
+                if (!ParseWindowId(value, &command.windowId))
+                    return Fail(shown + " takes a window id, hex (0x...) or decimal" + given);
+                windowId = true;
+                break;
+            case HackEffect::Count:
+            case HackEffect::Stars:
+                if (!ParseCount(
+                        value, option->low, option->high,
+                        option->effect == HackEffect::Count ? &command.count : &command.stars))
+                    return Fail(shown + " takes a number from " +
+                                RangeText(option->low, option->high) + given);
+                break;
+            case HackEffect::CraftTypes:
+                if (!ParseCraftTypes(value, &command.craftTypes))
+                    return Fail(shown + " takes craft types among 1 2 3 4 (such as 13)" + given);
+                break;
+            case HackEffect::Movement:
+                command.movement = option->value;
+                break;
+            case HackEffect::Background:
+                command.background = option->value;
+                break;
+            case HackEffect::Fps:
+                command.fps = true;
+                break;
+            case HackEffect::Help:
+            case HackEffect::Version:
+                break;  // taken above
         }
-        if (firstOption.empty() && !IsHostSwitchName(name)) firstOption = shown;
+        if (firstOption.empty() && !IsHostEffect(option->effect)) firstOption = shown;
     }
 
     if (windowId) {
@@ -220,34 +221,50 @@ HackCommand ParseHackCommand(int argc, char** argv, const char* xscreensaverWind
     return command;
 }
 
+namespace {
+
+// The usage's lines for the table's entries that `wanted` picks: the switch and its argument
+// in a column of their own, the help text beside it.
+std::string OptionLines(bool (*wanted)(const HackOption&)) {
+    constexpr std::size_t kTextColumn = 22;  // as in the lines around them
+    std::string lines;
+    for (const HackOption& option : HackOptions()) {
+        if (!wanted(option)) continue;
+        std::string head = std::string("  --") + option.name;
+        if (*option.placeholder) head += std::string(" ") + option.placeholder;
+        std::string help = option.help;
+        if (option.effect == HackEffect::Count || option.effect == HackEffect::Stars) {
+            help += ",\n" + RangeText(option.low, option.high) + " (the settings dialog stores " +
+                    RangeText(option.storedLow, option.storedHigh) + ")";
+        }
+        lines += head + std::string(kTextColumn > head.size() ? kTextColumn - head.size() : 1, ' ');
+        for (char c : help)
+            lines += c == '\n' ? "\n" + std::string(kTextColumn, ' ') : std::string(1, c);
+        lines += '\n';
+    }
+    return lines;
+}
+
+}  // namespace
+
 std::string HackUsage() {
     return "Usage: orvandel [/c | /p WINDOW | /s]\n"
-           "       orvandel --root | --window-id ID | --window [OPTION...]\n"
+           "       orvandel --root | --window-id WINDOW | --window [OPTION...]\n"
            "       orvandel --help | --version\n"
            "\n"
            "Flying saucers drift over your desktop or a starfield.\n"
            "\n"
-           "Modes:\n"
+           "Modes, chosen by the first argument alone:\n"
            "  /c, or nothing      the settings dialog\n"
            "  /p WINDOW           a live preview inside that window (decimal or 0x... id)\n"
            "  /s                  the full-screen saver; it ends on the first key, click or move\n"
            "                      ('-' may stand for '/', and case does not matter)\n"
            "\n"
-           "Hack mode, for XScreenSaver and other hosts (it never ends on input):\n"
-           "  --root              draw on the window named by $XSCREENSAVER_WINDOW, else on the\n"
-           "                      root window\n"
-           "  --window-id ID      draw on that window (hex 0x... or decimal); wins over --root\n"
-           "  --window            draw in an ordinary 1280x720 window of its own\n"
+           "Hack mode, for XScreenSaver and other hosts (it never ends on input):\n" +
+           OptionLines([](const HackOption& o) { return IsHackSwitch(o); }) +
            "\n"
-           "Options of hack mode, for this run only (the stored settings are not changed):\n"
-           "  --count N           number of craft (0 to 1000)\n"
-           "  --stars N           number of stars on the starfield (0 to 100000)\n"
-           "  --craft DIGITS      the craft types to choose from, among 1 2 3 4 (such as 13)\n"
-           "  --bounce, --wrap    craft bounce off the edges, or wrap round them\n"
-           "  --desktop           fly over the desktop picture the host hands over (black when\n"
-           "                      it hands none)\n"
-           "  --starfield         fly over a black sky with stars\n"
-           "  --fps               show the frame rate and the CPU load in a corner\n"
+           "Options of hack mode, for this run only (the stored settings are not changed):\n" +
+           OptionLines([](const HackOption& o) { return !IsHackSwitch(o); }) +
            "  Each also works with one leading dash (-root, -count 10, ...).\n"
            "\n"
            "Environment:\n"
@@ -257,7 +274,11 @@ std::string HackUsage() {
            "  ORVANDEL_DEPTH      8 emulates an 8-bit palette display\n"
            "\n"
            "Settings file: $XDG_CONFIG_HOME/orvandel/user.reg (~/.config/orvandel/user.reg),\n"
-           "written by the settings dialog.\n";
+           "written by the settings dialog.\n"
+           "\n"
+           "Exit status: 1 when a hack-mode command line is wrong or names no window, when\n"
+           "there is no X display, or when no font is found, with one line on standard error\n"
+           "saying why; 0 otherwise, also when the first argument chooses no mode.\n";
 }
 
 std::string VersionLine() { return std::string("orvandel ") + ORVANDEL_VERSION + "\n"; }

@@ -1,6 +1,7 @@
 // The command line: the preview's parent handle, and hack mode, the start-up extension that
 // runs the scene inside a screen-saver host's window (or a window of its own). Hack mode is
-// recognised by its exact long forms only; every other command line keeps the three switches.
+// chosen by its exact long forms as the first argument only; every other command line keeps the
+// three switches.
 #pragma once
 
 #include <string>
@@ -19,9 +20,9 @@ long ParsePreviewParent(const char* text);
 // digits, naming 1 to 0xFFFFFFFF. False for anything else.
 bool ParseWindowId(const char* text, unsigned long* id);
 
-// True when an argument after the program's name is exactly one of hack mode's switches (--root,
-// --window-id, --window, with one or two leading dashes), --help or --version. Its options
-// count only beside a switch.
+// True when the first argument is one of hack mode's switches (--root, --window-id, --window,
+// --help, --version, with one or two leading dashes). Its options count only after a switch;
+// every other first argument is one of the three switches or none.
 bool IsHackCommandLine(int argc, char** argv);
 
 // What a hack-mode command line asks for.

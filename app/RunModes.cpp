@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "platform/afx/CRect.h"
 #include "platform/afx/ProfileOverrides.h"
+#include "platform/win/WinBase.h"
 #include "platform/win/WinHost.h"
 #include "saver/FrameRateSaverWnd.h"
 #include "saver/FullScreenWnd.h"
@@ -18,6 +19,11 @@ namespace {
 
 constexpr int kOwnWindowWidth = 1280;
 constexpr int kOwnWindowHeight = 720;
+// The smallest screen a monitor shows (VGA). A host smaller than it either way is a settings
+// app's preview pane or a small window, where the full screen's craft (up to 120x70 each, as
+// many as the settings say) would crowd it: such a host gets the preview's scene.
+constexpr int kSmallestScreenWidth = 640;
+constexpr int kSmallestScreenHeight = 480;
 
 bool g_showFrameRate = false;
 
@@ -25,10 +31,31 @@ bool g_showFrameRate = false;
 // nothing that could ever end it. The object is not touched after a failure: once its window
 // existed, its destruction has already deleted it.
 
+// The seed of a hack-mode scene: the tick count the construction seeded with, mixed with the
+// host window and the process. A host starts one run per monitor within the same millisecond,
+// and each is to have a scene of its own.
+unsigned HackSceneSeed(DWORD tick, std::uintptr_t host, DWORD process) {
+    std::uint64_t h = tick;
+    for (std::uint64_t part : {std::uint64_t(host), std::uint64_t(process)})
+        h ^= part + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    // Spread every input bit over the whole seed: nearby ids must not give nearby seeds.
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return unsigned(h);
+}
+
 BOOL CreateHackSceneWindow(CWinApp& app) {
     // No parent: the full-screen scene, at the host's size, which is the screen's in this mode.
     CSaverWnd* wnd = g_showFrameRate ? new CFrameRateSaverWnd : new CSaverWnd(TRUE);
+    // Reseeded after the construction's seed, so that the three switches keep theirs.
+    std::srand(HackSceneSeed(::GetTickCount(), reinterpret_cast<std::uintptr_t>(::GetHostWindow()),
+                             ::GetCurrentProcessId()));
     const CRect rect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    wnd->m_bPreviewScene =
+        rect.Width() < kSmallestScreenWidth || rect.Height() < kSmallestScreenHeight;
     if (!wnd->CreateSpriteWnd(0, WS_POPUP | WS_VISIBLE, rect, nullptr)) return FALSE;
     app.m_pMainWnd = wnd;
     return TRUE;
@@ -133,5 +160,9 @@ BOOL StartHackMode(CWinApp& app, const HackCommand& command) {
     }
     if (!host) std::exit(1);  // the host shows what went wrong from the line above
     ::SetHostResizeProc(RebuildScene);
-    return CreateHackSceneWindow(app);
+    if (CreateHackSceneWindow(app)) return TRUE;
+    // A window that exists but cannot hold ours, such as an input-only one, fails the same way.
+    std::fprintf(stderr, "orvandel: cannot draw in window 0x%lx\n",
+                 static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(host)));
+    std::exit(1);
 }

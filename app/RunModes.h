@@ -18,5 +18,6 @@ BOOL StartPreview(CWinApp& app, const char* parentHandleText);
 BOOL StartFullScreen(CWinApp& app);
 
 // Hack mode: applies the command's overrides, takes its host and creates the scene in it. When
-// the host cannot be had, one line goes to standard error and the program exits with status 1.
+// the host cannot be had or cannot hold the scene, one line goes to standard error and the
+// program exits with status 1.
 BOOL StartHackMode(CWinApp& app, const HackCommand& command);

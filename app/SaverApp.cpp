@@ -8,6 +8,7 @@
 #include "app/RunModes.h"
 #include "app/Settings.h"
 #include "platform/afx/CString.h"
+#include "platform/win/WinHost.h"
 #include "ui/AboutDlg.h"
 
 BEGIN_MESSAGE_MAP(CSaverApp, CWinApp)
@@ -45,6 +46,8 @@ BOOL CSaverApp::InitInstance() {
 }
 
 BOOL CSaverApp::StartHackCommand(int argc, char** argv) {
+    // A host may stop its hack at any moment, even before the display is open.
+    ::TakeStopSignals();
     const HackCommand command = ParseHackCommand(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     switch (command.action) {
         case HackCommand::Action::Help:

@@ -7,8 +7,9 @@
 #define IDD_ABOUTBOX 100
 #define IDD_SETTINGS 130
 
-/* Icon group and cursor. */
+/* Icon groups and cursor: the program's icon, and its 48-pixel image for window managers. */
 #define IDI_PROGRAM 128
+#define IDI_LARGE_WINDOW_ICON 129
 #define IDC_BLANK_CURSOR 132
 
 /* Craft sheets for the full-screen saver, eight frames across. */

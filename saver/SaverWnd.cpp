@@ -110,7 +110,7 @@ int CSaverWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
     // Read in both modes; only the full screen uses it.
     int nCraft = int(ReadSetting(settings::kUfoCount, settings::scene_default::kUfoCount));
-    if (GetParent() != nullptr) {
+    if (IsPreviewScene()) {
         CreatePreviewCraft(width, height);
     } else {
         CreateFullScreenCraft(width, height, nCraft);
@@ -125,6 +125,8 @@ int CSaverWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     SetTimer(kAnimationTimer, kAnimationIntervalMs, nullptr);
     return 0;
 }
+
+BOOL CSaverWnd::IsPreviewScene() { return GetParent() != nullptr || m_bPreviewScene; }
 
 void CSaverWnd::CreatePreviewCraft(int width, int height) {
     m_bmpCraft1.LoadBitmapResource(kPreviewCraftSheet, TRUE);
@@ -247,7 +249,7 @@ void CSaverWnd::DrawBackdrop(int width, int height) {
     if (ReadSetting(settings::kBackground, settings::scene_default::kBackground) != 0) {
         m_dcBack.PatBlt(0, 0, width, height, BLACKNESS);
         UINT nStars = ReadSetting(settings::kStars, settings::scene_default::kStars);
-        if (GetParent() != nullptr) nStars /= kPreviewStarDivisor;
+        if (IsPreviewScene()) nStars /= kPreviewStarDivisor;
         nStars = std::min(nStars, kMaxStars);
         for (UINT i = 0; i < nStars; ++i) {
             int y = RandomRange(0, height);

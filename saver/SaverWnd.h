@@ -1,7 +1,7 @@
 // CSaverWnd: the sprite window that shows the saver's scene, flying-saucer craft over a copy of
 // what lay under the window or a black starfield. A window with a parent is the preview; one
-// without is the full-screen saver. The scene is built while the window is created and animated
-// on timer 999.
+// without is the full-screen saver, unless hack mode asks it for the preview's scene. The scene is
+// built while the window is created and animated on timer 999.
 #pragma once
 
 #include "gfx/MyBitmap256.h"
@@ -37,6 +37,9 @@ public:
     CMyBitmap256 m_bmpCraft4;  // type 4 (149), full screen only
     CMyBitmap256 m_bmpStars;   // star sheet (148), both modes
     BOOL m_bBounce = TRUE;     // bounce off the edges; FALSE wraps round them
+    // Set before creation by hack mode in a host smaller than a screen: the preview's scene
+    // (its one small craft and its share of the stars) in a window without a parent.
+    BOOL m_bPreviewScene = FALSE;
 
 protected:
     void PostNcDestroy() override;
@@ -50,6 +53,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The preview's scene: a window with a parent, or one asked for the preview's scene.
+    BOOL IsPreviewScene();
     void CreatePreviewCraft(int width, int height);
     void CreateFullScreenCraft(int width, int height, int nCraft);
     // The craft type (1 to 4) of one new craft, or 0 when no type is enabled.

@@ -4,11 +4,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake clang clang-format llvm libclang-rt-14-dev
-  libx11-dev libxext-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libx11-dev libxext-dev libxtst-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils xauth imagemagick openbox wmctrl
-  x11-xserver-utils x11-xkb-utils xscreensaver xautolock libxkbcommon-dev libpng-dev
-  desktop-file-utils libxml2-utils man-db dpkg-dev fonts-liberation file
+  x11-xserver-utils x11-xkb-utils xscreensaver xautolock xserver-xephyr libxkbcommon-dev libpng-dev
+  desktop-file-utils libxml2-utils man-db dpkg-dev fonts-liberation file lintian
   g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils googletest
 )
 

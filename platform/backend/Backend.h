@@ -19,13 +19,17 @@ struct BRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// A native window's pixels, 0x00RRGGBB, top row first. Owned by the backend; valid until the
-// window is resized or destroyed.
+// A native window's pixels, 0x00RRGGBB, top row first. The backend draws on them only while the
+// window lives at this size, but the memory stays valid for as long as anyone holds `owner`:
+// the window can go (another client destroys it, its parent goes) or be resized between two
+// events, and whoever still writes to the old pixels during its own teardown writes to memory
+// that is still there instead of memory already freed.
 struct PixelBuffer {
     std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
-    int stride = 0;  // in pixels
+    int stride = 0;                     // in pixels
+    std::shared_ptr<const void> owner;  // keeps `pixels` allocated
 };
 
 // Pixel memory, 0x00RRGGBB, that the display can present from directly (shared memory with the

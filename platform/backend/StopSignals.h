@@ -6,8 +6,8 @@
 
 namespace backend {
 
-// Installs the handlers (once per process). Before this call the signals keep their default
-// action.
+// Installs the handlers (once per process) and unblocks the signals. Before this call the
+// signals keep their default action.
 void CatchStopSignals();
 
 // The read end of the self-pipe, or -1 while the signals are not caught.

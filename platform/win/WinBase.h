@@ -8,5 +8,8 @@
 // headless backend can drive a fake clock).
 DWORD GetTickCount();
 
+// The running process's id.
+DWORD GetCurrentProcessId();
+
 // The program's own module; resources are looked up in it.
 HINSTANCE GetModuleHandle(LPCSTR moduleName);

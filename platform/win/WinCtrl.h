@@ -51,8 +51,14 @@ constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 
 constexpr UINT EM_GETSEL = 0x00B0;  // wParam, lParam: optional DWORD* for start and end
 constexpr UINT EM_SETSEL = 0x00B1;  // wParam start, lParam end; (0, -1) selects all, start -1 none
+// The most text, in bytes, that typing may make (wParam; 0 for the largest); WM_SETTEXT may put
+// in more. The default is 32,767.
+constexpr UINT EM_LIMITTEXT = 0x00C5;
+constexpr UINT EM_SETLIMITTEXT = EM_LIMITTEXT;
+constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 
 constexpr WORD EN_CHANGE = 0x0300;
+constexpr WORD EN_MAXTEXT = 0x0501;  // typing was refused: the text is at its limit or width
 
 // ---- Trackbar styles, messages and notification codes ----
 constexpr DWORD TBS_HORZ = 0x0000;

@@ -24,6 +24,11 @@ HWND GetRootHostWindow();
 // host; its close box ends the program. Null when it cannot be created.
 HWND CreateOwnHostWindow(LPCSTR title, int width, int height);
 
+// Takes the stop signals now, ahead of the host: one that arrives while the program is still
+// starting (or that was pending when it started) ends the run with status 0 as soon as the
+// message loop runs, instead of killing the program. Hack mode calls it before anything else.
+void TakeStopSignals();
+
 // The host, or null outside hack mode.
 HWND GetHostWindow();
 

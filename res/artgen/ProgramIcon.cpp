@@ -111,12 +111,9 @@ IconImage CraftImage(int kSide) {
 }  // namespace
 
 std::vector<IconImage> RenderProgramIcon() {
-    // The 48-pixel image is for window managers and docks, which show larger icons than 32.
-    return {SaucerInTheSky(32), SaucerInTheSky(16), CraftImage(32), CraftImage(48)};
-}
-
-std::vector<IconImage> RenderShellIcon() {
     return {SaucerInTheSky(32), SaucerInTheSky(16), CraftImage(32)};
 }
+
+std::vector<IconImage> RenderLargeWindowIcon() { return {CraftImage(48)}; }
 
 }  // namespace artgen

@@ -27,7 +27,7 @@ private:
     std::vector<char*> m_argv;
 };
 
-TEST(HackCommandLine, OnlyTheExactLongFormsSelectIt) {
+TEST(HackCommandLine, OnlyTheExactLongFormsAsTheFirstArgumentSelectIt) {
     struct Case {
         std::initializer_list<const char*> words;
         bool hack;
@@ -36,13 +36,22 @@ TEST(HackCommandLine, OnlyTheExactLongFormsSelectIt) {
         {{"-root"}, true},
         {{"--window-id", "0x40000a"}, true},
         {{"-window"}, true},
-        {{"-count", "5", "--root"}, true},
-        {{"--fps"}, false},        // an option alone is no host switch
+        {{"--root", "-count", "5"}, true},
+        {{"--help"}, true},
+        {{"-help"}, true},
+        {{"--version"}, true},
+        {{"-version", "--bogus"}, true},
+        // The first argument alone chooses the mode; what follows it is never read for that.
+        {{"-count", "5", "--root"}, false},  // the settings
+        {{"/s", "--root"}, false},           // the full screen
+        {{"/s", "--window-id", "12"}, false},
+        {{"/c", "--help"}, false},
+        {{"/p", "4194314", "--version"}, false},
+        {{"/x", "--window"}, false},  // no mode at all
+        {{"", "--root"}, false},
+        {{"--fps"}, false},        // an option is no hack switch
         {{"-count", "5"}, false},  // the settings, as before
         {{"-stars"}, false},       // the full screen, as before
-        {{"--help"}, true},
-        {{"--version"}, true},
-        {{"/s", "--window-id", "12"}, true},  // appended by a settings app: not the switch
         {{}, false},
         {{"/s"}, false},
         {{"--s"}, false},
@@ -52,7 +61,7 @@ TEST(HackCommandLine, OnlyTheExactLongFormsSelectIt) {
         {{"/stars"}, false},
         {{"---root"}, false},
         {{"--Root"}, false},
-        {{"-help"}, false},
+        {{"/root"}, false},
         {{"/p", "0x1234"}, false},
         {{"--root=1"}, false},
     };
@@ -163,8 +172,8 @@ TEST(HackCommandLine, HelpAndVersionComeFirst) {
     EXPECT_EQ(VersionLine(), "orvandel 1.4\n");
     const std::string usage = HackUsage();
     for (const char* topic :
-         {"/c", "/p WINDOW", "/s", "--root", "--window-id ID", "--window", "--count N", "--stars N",
-          "--craft DIGITS", "--bounce", "--wrap", "--desktop", "--starfield", "--fps",
+         {"/c", "/p WINDOW", "/s", "--root", "--window-id WINDOW", "--window", "--count N",
+          "--stars N", "--craft DIGITS", "--bounce", "--wrap", "--desktop", "--starfield", "--fps",
           "XSCREENSAVER_WINDOW", "ORVANDEL_REGISTRY", "user.reg"}) {
         EXPECT_NE(usage.find(topic), std::string::npos) << topic;
     }

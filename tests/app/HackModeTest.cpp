@@ -1,6 +1,7 @@
 // Hack mode on the headless display: the scene inside a host window of another program, with
 // the host's size as the screen's, the command line's overrides, a rebuild at a new host size,
-// the frame-rate overlay, and the end on a stop signal, leaving the host as it was.
+// the preview's scene in a small host, a scene of its own for each host, the frame-rate overlay,
+// and the end on a stop signal, leaving the host as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -30,7 +31,7 @@ protected:
         std::filesystem::create_directories(m_dir);
         test_support::SetEnvironment("ORVANDEL_REGISTRY", (m_dir / "user.reg").c_str(), 1);
         m_app.InitApplication();
-        m_host = screen.backend().CreateForeignWindow(40, 30, 320, 200, 0x00FFFFFF);
+        m_host = screen.backend().CreateForeignWindow(40, 30, 640, 480, 0x00FFFFFF);
     }
     void TearDown() override {
         if (m_app.m_pMainWnd) m_app.m_pMainWnd->DestroyWindow();
@@ -73,12 +74,12 @@ TEST_F(HackMode, SceneFillsTheHostWithTheOverridesAndTheHostsSizeAsTheScreens) {
     CSaverWnd* scene = Scene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->GetParent(), nullptr) << "the full-screen scene, not the preview's";
-    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), 320);
-    EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), 200);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), 640);
+    EXPECT_EQ(::GetSystemMetrics(SM_CYSCREEN), 480);
     CRect rect;
     scene->GetClientRect(&rect);
-    EXPECT_EQ(rect.Width(), 320);
-    EXPECT_EQ(rect.Height(), 200);
+    EXPECT_EQ(rect.Width(), 640);
+    EXPECT_EQ(rect.Height(), 480);
     ASSERT_EQ(scene->m_sprites.GetSize(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(scene->m_sprites.GetSprite(i)->GetBitmap(), &scene->m_bmpCraft2) << i;
@@ -89,7 +90,7 @@ TEST_F(HackMode, SceneFillsTheHostWithTheOverridesAndTheHostsSizeAsTheScreens) {
     EXPECT_EQ(native->request.foreignParent, m_host);
     EXPECT_FALSE(native->request.fullScreen);
     EXPECT_FALSE(native->blankCursor);
-    EXPECT_EQ(native->request.width, 320);
+    EXPECT_EQ(native->request.width, 640);
 
     // Input over it changes nothing: the host decides when it ends.
     backend::Event key;
@@ -110,20 +111,20 @@ TEST_F(HackMode, AHostResizeRebuildsTheSceneAtTheNewSize) {
     ASSERT_TRUE(Start({"-window-id", HostId(), "-count", "3"}));
     CSaverWnd* first = Scene();
     ASSERT_NE(first, nullptr);
-    screen.backend().ResizeForeignWindow(m_host, 500, 260);
+    screen.backend().ResizeForeignWindow(m_host, 720, 500);
     EXPECT_TRUE(test_support::RunFor(50)) << "the run goes on";
     CSaverWnd* rebuilt = Scene();
     ASSERT_NE(rebuilt, nullptr);
     CRect rect;
     rebuilt->GetClientRect(&rect);
-    EXPECT_EQ(rect.Width(), 500);
-    EXPECT_EQ(rect.Height(), 260);
+    EXPECT_EQ(rect.Width(), 720);
+    EXPECT_EQ(rect.Height(), 500);
     EXPECT_EQ(rebuilt->m_sprites.GetSize(), 3);
-    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), 500);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), 720);
     const auto* native = SceneNative();
     ASSERT_NE(native, nullptr);
-    EXPECT_EQ(native->request.width, 500);
-    EXPECT_EQ(native->request.height, 260);
+    EXPECT_EQ(native->request.width, 720);
+    EXPECT_EQ(native->request.height, 500);
     int ours = 0;
     for (backend::NativeId id : screen.backend().WindowIds())
         ours += !screen.backend().Window(id)->foreign;
@@ -141,7 +142,7 @@ TEST_F(HackMode, EachStopSignalEndsTheRunAndLeavesTheHost) {
             EXPECT_TRUE(screen.backend().Window(id)->foreign) << "a window of ours is left";
         const auto* host = screen.backend().Window(m_host);
         ASSERT_NE(host, nullptr);
-        EXPECT_EQ(host->shown, std::vector<std::uint32_t>(320 * 200, 0x00FFFFFF));
+        EXPECT_EQ(host->shown, std::vector<std::uint32_t>(640 * 480, 0x00FFFFFF));
     }
 }
 
@@ -151,7 +152,65 @@ TEST_F(HackMode, DesktopWithoutAPictureFromTheHostIsBlack) {
     EXPECT_TRUE(test_support::RunFor(50));
     const auto* native = SceneNative();
     ASSERT_NE(native, nullptr);
-    EXPECT_EQ(native->shown, std::vector<std::uint32_t>(320 * 200, 0u));
+    EXPECT_EQ(native->shown, std::vector<std::uint32_t>(640 * 480, 0u));
+}
+
+struct HostSizeCase {
+    int width, height;
+    bool previewScene;
+};
+
+void PrintTo(const HostSizeCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
+class HackModeHostSize : public HackMode, public ::testing::WithParamInterface<HostSizeCase> {};
+
+TEST_P(HackModeHostSize, AHostSmallerThanAScreenGetsThePreviewsScene) {
+    const HostSizeCase param = GetParam();
+    screen.backend().ResizeForeignWindow(m_host, param.width, param.height);
+    test_support::PumpMessages();
+    ASSERT_TRUE(Start({"--window-id", HostId(), "--count", "20", "--starfield"}));
+    CSaverWnd* scene = Scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetParent(), nullptr) << "still the scene of a host, not a preview child";
+    if (!param.previewScene) {
+        EXPECT_EQ(scene->m_sprites.GetSize(), 20) << "the full screen's craft";
+        return;
+    }
+    // The preview's one small craft, in the middle, moving by (2, 1), as /p shows it.
+    ASSERT_EQ(scene->m_sprites.GetSize(), 1);
+    CSprite* craft = scene->m_sprites.GetSprite(0);
+    EXPECT_EQ(craft->m_size, CSize(30, 20));
+    EXPECT_EQ(craft->m_ptPos, CPoint(param.width / 2 - 15, param.height / 2 - 10));
+    EXPECT_EQ(craft->GetVelocity(), CSize(2, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, HackModeHostSize,
+    ::testing::Values(HostSizeCase{635, 355, true}, HostSizeCase{639, 480, true},
+                      HostSizeCase{640, 479, true}, HostSizeCase{160, 120, true},
+                      HostSizeCase{640, 480, false}, HostSizeCase{800, 600, false}),
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
+
+TEST_F(HackMode, TwoHostsStartedInTheSameMillisecondShowSceneOfTheirOwn) {
+    // Two monitors of one host: the same tick count when each run builds its scene.
+    const backend::NativeId second = screen.backend().CreateForeignWindow(0, 0, 640, 480, 0);
+    std::vector<std::vector<CPoint>> scenes;
+    for (backend::NativeId host : {m_host, second}) {
+        screen.backend().UseFakeClock(90210);
+        ASSERT_TRUE(Start({"--window-id", std::to_string(host), "--count", "8"}));
+        ASSERT_NE(Scene(), nullptr);
+        std::vector<CPoint> placed;
+        for (int i = 0; i < Scene()->m_sprites.GetSize(); ++i)
+            placed.push_back(Scene()->m_sprites.GetSprite(i)->m_ptPos);
+        scenes.push_back(placed);
+        m_app.m_pMainWnd->DestroyWindow();
+        test_support::PumpMessages();
+        ::SetHostWindow(nullptr);
+    }
+    ASSERT_EQ(scenes[0].size(), 8u);
+    EXPECT_NE(scenes[0], scenes[1]) << "both monitors show the same craft";
 }
 
 TEST_F(HackMode, FpsShowsTheFrameRateInTheBottomLeftCorner) {
@@ -165,10 +224,10 @@ TEST_F(HackMode, FpsShowsTheFrameRateInTheBottomLeftCorner) {
     const auto* native = SceneNative();
     ASSERT_NE(native, nullptr);
     int yellow = 0, elsewhere = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
-            bool lit = (native->shown[std::size_t(y) * 320 + x] & 0xFFFFFF) != 0;
-            (x < 200 && y > 170 ? yellow : elsewhere) += lit;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            bool lit = (native->shown[std::size_t(y) * 640 + x] & 0xFFFFFF) != 0;
+            (x < 200 && y > 450 ? yellow : elsewhere) += lit;
         }
     EXPECT_GT(yellow, 20) << "the figures are drawn";
     EXPECT_EQ(elsewhere, 0) << "only the corner changes on an empty starfield";

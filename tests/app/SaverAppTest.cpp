@@ -106,8 +106,11 @@ TEST_F(StartUp, UnknownSwitchesEndAtOnceWithoutAWindow) {
         EXPECT_FALSE(Start({"orvandel", arg})) << arg;
         EXPECT_EQ(m_app.m_pMainWnd, nullptr) << arg;
     }
-    // Only the first argument chooses the mode.
-    EXPECT_FALSE(Start({"orvandel", "/x", "/s"}));
+    // Only the first argument chooses the mode, a hack switch after it included.
+    for (const char* later : {"/s", "--window", "--root", "--help"}) {
+        EXPECT_FALSE(Start({"orvandel", "/x", later})) << later;
+        EXPECT_EQ(m_app.m_pMainWnd, nullptr) << later;
+    }
     EXPECT_TRUE(screen.backend().WindowIds().empty());
 }
 

@@ -98,7 +98,10 @@ TEST_F(NoFontE2E, TheSettingsDialogEndsAtOnceWithOneLineAndAFailure) {
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(err.rfind("orvandel: ", 0), 0u) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
-    EXPECT_NE(err.find("font"), std::string::npos) << err;
+    // It names the face missing here and the package that provides it.
+    EXPECT_NE(err.find("\"DejaVu Sans\""), std::string::npos) << err;
+    EXPECT_NE(err.find("fonts-dejavu-core"), std::string::npos) << err;
+    EXPECT_EQ(err.find("MS Sans Serif"), std::string::npos) << err;
 }
 
 TEST_F(NoFontE2E, TheSaverStillShowsItsSceneAndEndsOnAKey) {

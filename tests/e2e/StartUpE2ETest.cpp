@@ -15,8 +15,19 @@ TEST(StartUpE2E, UnknownSwitchesEndAtOnceWithStatusZero) {
     ASSERT_TRUE(test_support::CaptureRoot(server.display(), &before, &error)) << error;
 
     const std::vector<std::vector<std::string>> runs = {
-        {"/x"}, {"-"},        {"//s"}, {"--s"},     {"/a"},
-        {""},   {"/x", "/s"}, {"/p"},  {"/p", "0"}, {"/p", "12345678"},
+        {"/x"},
+        {"-"},
+        {"//s"},
+        {"--s"},
+        {"/a"},
+        {""},
+        {"/x", "/s"},
+        {"/p"},
+        {"/p", "0"},
+        {"/p", "12345678"},
+        {"/x", "--window"},
+        {"/a", "--root"},
+        {"-", "--help"},
     };
     for (const auto& args : runs) {
         std::vector<std::string> command{ORVANDEL_BINARY};
@@ -35,10 +46,22 @@ TEST(StartUpE2E, UnknownSwitchesEndAtOnceWithStatusZero) {
     EXPECT_EQ(before.pixels, after.pixels);
 }
 
+// Without a display every mode fails with one line on standard error; a hack switch after the
+// first argument neither prints the usage nor chooses hack mode.
 TEST(StartUpE2E, NoDisplayIsOneClearLineAndAFailure) {
-    test_support::CommandResult run = test_support::RunCommand(
-        {"env", "-u", "DISPLAY", "ORVANDEL_BACKEND=x11", ORVANDEL_BINARY, "/p", "1234"}, "", 5000);
-    EXPECT_NE(run.status, 0);
+    const std::vector<std::vector<std::string>> runs = {{"/p", "1234"},
+                                                        {"/s", "--root"},
+                                                        {"/c", "--help"},
+                                                        {"/p", "1234", "--version"},
+                                                        {"-c", "--count", "x"}};
+    for (const auto& args : runs) {
+        std::vector<std::string> command{"env", "-u", "DISPLAY", "ORVANDEL_BACKEND=x11",
+                                         ORVANDEL_BINARY};
+        command.insert(command.end(), args.begin(), args.end());
+        test_support::CommandResult run = test_support::RunCommand(command, "", 5000);
+        EXPECT_EQ(run.status, 1) << args[0] << " " << args[1];
+        EXPECT_EQ(run.output, "") << args[0] << " " << args[1];
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // `cpack -G DEB`: a package of the installed files under /usr whose dependencies name the
-// shared libraries the program links and the font package its dialogs need. One test, since
-// building the package is the slow part.
+// shared libraries the program links and the font package its dialogs need, with a stripped
+// program, the licence and a changelog, which lintian passes without an error or a warning.
+// The package is built once for the whole program, since that is the slow part.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,16 +50,34 @@ std::set<std::string> FilesUnderUsr(const std::string& package) {
     return files;
 }
 
+// The package, built into a temporary folder; empty when cpack failed (its output says why).
+class BuiltPackage {
+public:
+    static const BuiltPackage& Get() {
+        static const BuiltPackage built;
+        return built;
+    }
+    const std::string& path() const { return m_path; }
+    const ToolResult& cpack() const { return m_cpack; }
+
+private:
+    BuiltPackage()
+        : m_cpack(RunTool({ORVANDEL_CPACK, "-G", "DEB", "--config",
+                           kBuildDir + "/CPackConfig.cmake", "-B", m_folder.path().string()})) {
+        if (m_cpack.status != 0) return;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
+            if (entry.path().extension() == ".deb") m_path = entry.path();
+    }
+    TemporaryFolder m_folder{"orvandel-deb"};
+    ToolResult m_cpack;
+    std::string m_path;
+};
+
 TEST(DebianPackage, HoldsTheInstalledFilesAndNamesTheirDependencies) {
-    TemporaryFolder folder("orvandel-deb");
-    const ToolResult cpack =
-        RunTool({ORVANDEL_CPACK, "-G", "DEB", "--config", kBuildDir + "/CPackConfig.cmake", "-B",
-                 folder.path().string()});
-    ASSERT_EQ(cpack.status, 0) << cpack.out << cpack.err;
-    std::string package;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        if (entry.path().extension() == ".deb") package = entry.path();
-    ASSERT_FALSE(package.empty()) << cpack.out;
+    const BuiltPackage& built = BuiltPackage::Get();
+    ASSERT_EQ(built.cpack().status, 0) << built.cpack().out << built.cpack().err;
+    const std::string& package = built.path();
+    ASSERT_FALSE(package.empty()) << built.cpack().out;
 
     EXPECT_EQ(Field(package, "Package"), "orvandel");
     EXPECT_EQ(Field(package, "Version"), ORVANDEL_VERSION ".0");
@@ -73,6 +92,44 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndNamesTheirDependencies) {
     EXPECT_FALSE(names.count("libpng16-16")) << depends;
 
     EXPECT_EQ(FilesUnderUsr(package), kInstalledFiles);
+}
+
+TEST(DebianPackage, LintianFindsNoErrorOrWarning) {
+    if (RunTool({"lintian", "--version"}).status != 0) GTEST_SKIP() << "lintian is not installed";
+    const std::string& package = BuiltPackage::Get().path();
+    ASSERT_FALSE(package.empty()) << BuiltPackage::Get().cpack().err;
+    // Errors and warnings fail the check; informational tags are printed but do not.
+    const ToolResult lintian = RunTool({"lintian", "--fail-on", "error,warning", package});
+    EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
+    EXPECT_EQ(lintian.out.find("\nE: "), std::string::npos) << lintian.out;
+    EXPECT_EQ(lintian.out.rfind("E: ", 0), std::string::npos) << lintian.out;
+}
+
+TEST(DebianPackage, ProgramIsStrippedAndTheLicenceComesWithIt) {
+    const std::string& package = BuiltPackage::Get().path();
+    ASSERT_FALSE(package.empty()) << BuiltPackage::Get().cpack().err;
+    TemporaryFolder folder("orvandel-deb-x");
+    ASSERT_EQ(RunTool({"dpkg-deb", "-x", package, folder.path().string()}).status, 0);
+    const ToolResult sections =
+        RunTool({"readelf", "--section-headers", (folder.path() / "usr/bin/orvandel").string()});
+    ASSERT_EQ(sections.status, 0) << sections.err;
+    EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << "not stripped";
+    EXPECT_EQ(sections.out.find(".debug_"), std::string::npos) << "not stripped";
+
+    // The copyright file carries the licence's text, line by line, in Debian's layout.
+    const std::string copyright = ReadWholeFile(folder.path() / "usr/share/doc/orvandel/copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/", 0), 0u);
+    std::istringstream licence(ReadWholeFile(kSourceDir + "/LICENSE"));
+    std::string line;
+    int lines = 0;
+    while (std::getline(licence, line)) {
+        if (line.empty() || line == "MIT License" || line.rfind("Copyright", 0) == 0) continue;
+        EXPECT_NE(copyright.find("\n " + line + "\n"), std::string::npos) << line;
+        ++lines;
+    }
+    EXPECT_GT(lines, 10) << "the licence text is missing";
+    EXPECT_NE(copyright.find("Copyright: 2026 The Orvandel developers\n"), std::string::npos)
+        << copyright;
 }
 
 }  // namespace

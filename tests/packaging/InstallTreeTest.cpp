@@ -28,6 +28,14 @@ TEST(InstallTree, InstalledProgramIsExecutableAndStarts) {
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
+TEST(InstallTree, StripInstallsTheProgramWithoutSymbols) {
+    const InstalledTree& tree = InstalledTree::Get();
+    const ToolResult sections =
+        RunTool({"readelf", "--section-headers", (tree / "bin/orvandel").string()});
+    ASSERT_EQ(sections.status, 0) << sections.err;
+    EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << "not stripped";
+}
+
 // libpng draws the icons at build time; the program itself must not depend on it.
 TEST(InstallTree, ProgramDoesNotLinkLibpng) {
     const InstalledTree& tree = InstalledTree::Get();

@@ -9,26 +9,16 @@
 namespace packaging_test {
 namespace {
 
-std::string ManPagePath() { return (InstalledTree::Get() / "share/man/man6/orvandel.6").string(); }
-
-// The page as man shows it, in plain ASCII and on lines wide enough that nothing is hyphenated.
-const std::string& RenderedPage() {
-    static const std::string page = [] {
-        const ToolResult man =
-            RunTool({"man", "-l", ManPagePath()},
-                    {{"LC_ALL", "C"}, {"MANWIDTH", "250"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}});
-        EXPECT_EQ(man.status, 0) << man.err;
-        EXPECT_EQ(man.err, "");
-        return man.out;
-    }();
-    return page;
-}
+const std::string kUncompressedPage = kBuildDir + "/packaging/orvandel.6";
 
 TEST(ManPage, RendersWithoutWarnings) {
-    const ToolResult groff = RunTool({"groff", "-man", "-ww", "-z", ManPagePath()});
+    const ToolResult unpacked = RunTool({"gzip", "-dc", InstalledManPage()});
+    ASSERT_EQ(unpacked.status, 0) << unpacked.err;
+    EXPECT_EQ(unpacked.out, ReadWholeFile(kUncompressedPage));
+    const ToolResult groff = RunTool({"groff", "-man", "-ww", "-z", kUncompressedPage});
     EXPECT_EQ(groff.status, 0);
     EXPECT_EQ(groff.err, "");
-    EXPECT_NE(RenderedPage().find("ORVANDEL(6)"), std::string::npos);
+    EXPECT_NE(RenderedManPage().find("ORVANDEL(6)"), std::string::npos);
 }
 
 TEST(ManPage, DocumentsEveryPartOfTheCommandLine) {
@@ -51,11 +41,11 @@ TEST(ManPage, DocumentsEveryPartOfTheCommandLine) {
         "programs:", "orvandel --root \\n\\", "xscreensaver-settings",
         "xautolock -time 10 -locker \"orvandel /s\"", "xss-lock -- orvandel /s"};
     for (const char* text : expected)
-        EXPECT_NE(RenderedPage().find(text), std::string::npos) << "missing: " << text;
+        EXPECT_NE(RenderedManPage().find(text), std::string::npos) << "missing: " << text;
 }
 
 TEST(ManPage, NamesTheProjectsVersion) {
-    EXPECT_NE(RenderedPage().find("orvandel " ORVANDEL_VERSION), std::string::npos);
+    EXPECT_NE(RenderedManPage().find("orvandel " ORVANDEL_VERSION), std::string::npos);
 }
 
 }  // namespace

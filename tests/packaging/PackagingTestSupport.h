@@ -100,19 +100,22 @@ inline std::set<std::string> FilesBelow(const std::filesystem::path& root) {
 inline const std::set<std::string> kInstalledFiles = {
     "bin/orvandel",
     "share/applications/orvandel.desktop",
+    "share/doc/orvandel/changelog.gz",
+    "share/doc/orvandel/copyright",
     "share/icons/hicolor/16x16/apps/orvandel.png",
     "share/icons/hicolor/32x32/apps/orvandel.png",
     "share/icons/hicolor/48x48/apps/orvandel.png",
     "share/icons/hicolor/64x64/apps/orvandel.png",
     "share/icons/hicolor/128x128/apps/orvandel.png",
     "share/icons/hicolor/256x256/apps/orvandel.png",
-    "share/man/man6/orvandel.6",
+    "share/man/man6/orvandel.6.gz",
     "share/xscreensaver/config/orvandel.xml",
 };
 
 inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
-// The build tree installed once into a temporary prefix, for the whole test program.
+// The build tree installed once into a temporary prefix, stripped as the README installs it, for
+// the whole test program.
 class InstalledTree {
 public:
     static const InstalledTree& Get() {
@@ -128,11 +131,28 @@ public:
 
 private:
     InstalledTree()
-        : m_install(RunTool(
-              {ORVANDEL_CMAKE, "--install", kBuildDir, "--prefix", m_folder.path().string()})) {}
+        : m_install(RunTool({ORVANDEL_CMAKE, "--install", kBuildDir, "--prefix",
+                             m_folder.path().string(), "--strip"})) {}
 
     TemporaryFolder m_folder;
     ToolResult m_install;
 };
+
+// The installed manual page, compressed.
+inline std::string InstalledManPage() {
+    return (InstalledTree::Get() / "share/man/man6/orvandel.6.gz").string();
+}
+
+// The installed page as man shows it, in plain ASCII and on lines wide enough that nothing is
+// hyphenated. Rendered once; empty when man fails.
+inline const std::string& RenderedManPage() {
+    static const std::string page = [] {
+        const ToolResult man =
+            RunTool({"man", "-l", InstalledManPage()},
+                    {{"LC_ALL", "C"}, {"MANWIDTH", "250"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}});
+        return man.status == 0 && man.err.empty() ? man.out : std::string();
+    }();
+    return page;
+}
 
 }  // namespace packaging_test

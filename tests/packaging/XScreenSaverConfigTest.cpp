@@ -46,22 +46,18 @@ TEST(XScreenSaverConfig, IsWellFormedAndHasTheStructureTheSettingsAppReads) {
     EXPECT_EQ(valid.status, 0) << valid.err;
 }
 
-// The structure check itself: it accepts the options files XScreenSaver installs and rejects
-// files the settings app could not use.
+// The structure check itself: it accepts options files in the forms XScreenSaver 6.06 ships
+// (a pinned set in the source tree, so the verdict does not depend on which hacks this machine
+// has installed), and rejects files the settings app could not use.
 TEST(XScreenSaverConfig, StructureCheckAcceptsXScreenSaversOwnFilesAndRejectsBrokenOnes) {
-    const std::filesystem::path installed = "/usr/share/xscreensaver/config";
-    int checked = 0;
-    if (std::filesystem::is_directory(installed)) {
-        for (const auto& entry : std::filesystem::directory_iterator(installed)) {
-            if (entry.path().extension() != ".xml") continue;
-            const ToolResult valid =
-                RunTool({"xmllint", "--noout", "--relaxng", kSchema, entry.path().string()});
-            EXPECT_EQ(valid.status, 0) << valid.err;
-            ++checked;
-        }
+    const std::string fixtures = kSourceDir + "/tests/packaging/xscreensaver-configs/";
+    for (const char* name : {"slider-labelled-by-its-ends.xml", "gl-hack-with-every-control.xml",
+                             "text-image-and-file-fields.xml"}) {
+        const std::string file = fixtures + name;
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        const ToolResult valid = RunTool({"xmllint", "--noout", "--relaxng", kSchema, file});
+        EXPECT_EQ(valid.status, 0) << name << ": " << valid.err;
     }
-    RecordProperty("xscreensaver_files_checked", checked);
-
     const std::string good = ReadWholeFile(ConfigPath());
     struct Breakage {
         const char* what;

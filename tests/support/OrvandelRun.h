@@ -2,6 +2,7 @@
 // the background on a test display, and finding its windows by title. Header-only.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -51,16 +52,24 @@ private:
 };
 
 // `orvandel <args>` running in the background on `display` with the store at `storePath`, on the
-// X11 backend. The destructor kills it if it is still running.
+// X11 backend, with `environment` added and its standard error in `errorLog` when one is named.
+// The destructor kills it if it is still running.
 class ProgramRun {
 public:
     ProgramRun(const std::string& display, const std::string& storePath,
-               std::vector<std::string> args) {
+               std::vector<std::string> args,
+               const std::vector<std::pair<std::string, std::string>>& environment = {},
+               const std::string& errorLog = "") {
         m_pid = fork();
         if (m_pid == 0) {
             setenv("DISPLAY", display.c_str(), 1);
             setenv("ORVANDEL_REGISTRY", storePath.c_str(), 1);
             setenv("ORVANDEL_BACKEND", "x11", 1);
+            for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+            if (!errorLog.empty()) {
+                const int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (log >= 0) dup2(log, STDERR_FILENO);
+            }
             std::vector<char*> argv{const_cast<char*>(ORVANDEL_BINARY)};
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);

@@ -75,6 +75,17 @@ public:
                         const std::vector<std::string>& extraArguments = {}) {
         Start(width, height, depth, extraArguments);
     }
+    // A nested Xephyr server in a window on `hostDisplay`, its screens ("800x600+0+0", ...) the
+    // monitors of one Xinerama screen.
+    XvfbServer(const std::string& hostDisplay, const std::vector<std::string>& screens) {
+        std::vector<std::string> arguments = {"Xephyr"};
+        for (const std::string& screen : screens) {
+            arguments.push_back("-screen");
+            arguments.push_back(screen);
+        }
+        for (const char* a : {"+xinerama", "-nolisten", "tcp", "-noreset"}) arguments.push_back(a);
+        StartProgram(arguments, hostDisplay);
+    }
     ~XvfbServer() { Stop(); }
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -106,15 +117,8 @@ public:
 
 private:
     void Start(int width, int height, int depth, const std::vector<std::string>& extra) {
-        int ready[2];
-        if (pipe(ready) != 0) {
-            m_error = "pipe failed";
-            return;
-        }
         std::vector<std::string> arguments = {
             "Xvfb",
-            "-displayfd",
-            std::to_string(ready[1]),
             "-screen",
             "0",
             std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth),
@@ -122,6 +126,18 @@ private:
             "tcp",
             "-noreset"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
+        StartProgram(arguments, "");
+    }
+
+    // Runs the server program arguments[0] with -displayfd added, on `hostDisplay` when it is
+    // shown in another server's window.
+    void StartProgram(std::vector<std::string> arguments, const std::string& hostDisplay) {
+        int ready[2];
+        if (pipe(ready) != 0) {
+            m_error = "pipe failed";
+            return;
+        }
+        arguments.insert(arguments.begin() + 1, {"-displayfd", std::to_string(ready[1])});
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
@@ -144,7 +160,8 @@ private:
             if (std::getenv("ORVANDEL_XVFB_VERBOSE") == nullptr) {
                 dup2(null, STDERR_FILENO);
             }
-            execvp("Xvfb", argv.data());
+            if (!hostDisplay.empty()) setenv("DISPLAY", hostDisplay.c_str(), 1);
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(ready[1]);
@@ -157,13 +174,15 @@ private:
             const long long left = deadline - MonotonicMs();
             pollfd descriptor{ready[0], POLLIN, 0};
             if (left <= 0 || poll(&descriptor, 1, int(left)) <= 0) {
-                m_error = "Xvfb did not report a display in time";
+                m_error = arguments[0];
+                m_error += " did not report a display in time";
                 break;
             }
             char buffer[32];
             const ssize_t count = read(ready[0], buffer, sizeof buffer);
             if (count <= 0) {
-                m_error = "Xvfb exited before accepting connections";
+                m_error = arguments[0];
+                m_error += " exited before accepting connections";
                 break;
             }
             line.append(buffer, std::size_t(count));
@@ -173,7 +192,8 @@ private:
             Stop(SIGKILL);
             return;
         }
-        m_display = ":" + line.substr(0, line.find('\n'));
+        m_display = line.substr(0, line.find('\n'));
+        m_display.insert(m_display.begin(), ':');
     }
 
     pid_t m_pid = -1;

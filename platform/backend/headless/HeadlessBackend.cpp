@@ -26,6 +26,12 @@ std::uint32_t DesktopPixel(int x, int y) {
     return ((x / 16 + y / 16) % 2) ? 0x00336699u : 0x00C0C0C0u;
 }
 
+// A fresh buffer of one colour: whoever holds the old one keeps it.
+std::shared_ptr<std::vector<std::uint32_t>> NewPixels(int width, int height, std::uint32_t colour) {
+    return std::make_shared<std::vector<std::uint32_t>>(std::size_t(width) * std::size_t(height),
+                                                        colour);
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight)
@@ -57,8 +63,8 @@ NativeId HeadlessBackend::CreateForeignWindow(int x, int y, int width, int heigh
     w.visible = true;
     w.foreign = true;
     w.colour = colour;
-    w.buffer.assign(std::size_t(width) * std::size_t(height), colour);
-    w.shown = w.buffer;
+    w.buffer = NewPixels(width, height, colour);
+    w.shown = *w.buffer;
     m_order.push_back(id);
     return id;
 }
@@ -84,8 +90,8 @@ void HeadlessBackend::ResizeForeignWindow(NativeId id, int width, int height) {
     if (!w || !w->foreign) return;
     w->request.width = width;
     w->request.height = height;
-    w->buffer.assign(std::size_t(width) * std::size_t(height), w->colour);
-    w->shown = w->buffer;
+    w->buffer = NewPixels(width, height, w->colour);
+    w->shown = *w->buffer;
     Event ev;
     ev.type = EventType::Resized;
     ev.window = id;
@@ -154,8 +160,8 @@ NativeId HeadlessBackend::CreateWindow(const WindowSpec& request) {
         w.request.height = m_height;
     }
     w.blankCursor = request.blankCursor;
-    w.buffer.assign(std::size_t(w.request.width) * std::size_t(w.request.height), 0);
-    w.shown = w.buffer;
+    w.buffer = NewPixels(w.request.width, w.request.height, 0);
+    w.shown = *w.buffer;
     m_order.push_back(id);
     return id;
 }
@@ -181,8 +187,8 @@ void HeadlessBackend::MoveWindow(NativeId id, int x, int y, int width, int heigh
     if (width != w->request.width || height != w->request.height) {
         w->request.width = width;
         w->request.height = height;
-        w->buffer.assign(std::size_t(width) * std::size_t(height), 0);
-        w->shown = w->buffer;
+        w->buffer = NewPixels(width, height, 0);
+        w->shown = *w->buffer;
     }
 }
 
@@ -209,7 +215,8 @@ bool HeadlessBackend::QueryForeignWindow(NativeId id, int* width, int* height) {
 PixelBuffer HeadlessBackend::WindowBuffer(NativeId id) {
     WindowState* w = Find(id);
     if (!w || w->foreign) return PixelBuffer{};
-    return PixelBuffer{w->buffer.data(), w->request.width, w->request.height, w->request.width};
+    return PixelBuffer{w->buffer->data(), w->request.width, w->request.height, w->request.width,
+                       w->buffer};
 }
 
 void HeadlessBackend::Present(NativeId id, const BRect* rects, int count) {
@@ -231,7 +238,7 @@ void HeadlessBackend::Flush() {
             std::size_t row = std::size_t(y) * w->request.width;
             const std::uint32_t* from =
                 p.source ? p.source->pixels + std::size_t(y) * std::size_t(p.source->stride)
-                         : w->buffer.data() + row;
+                         : w->buffer->data() + row;
             std::copy(from + r.x, from + r.x + r.w, w->shown.begin() + row + r.x);
         }
     }

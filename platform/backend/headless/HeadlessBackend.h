@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/backend/Backend.h"
@@ -38,9 +39,10 @@ public:
         bool visible = false;
         bool foreign = false;
         bool blankCursor = false;
-        std::vector<std::uint32_t> buffer;  // drawn by the program
-        std::vector<std::uint32_t> shown;   // presented to the screen
-        std::uint32_t colour = 0;           // foreign windows
+        // Drawn by the program; a window layer may hold it past a resize or the window's end.
+        std::shared_ptr<std::vector<std::uint32_t>> buffer;
+        std::vector<std::uint32_t> shown;  // presented to the screen
+        std::uint32_t colour = 0;          // foreign windows
     };
     const WindowState* Window(NativeId id) const;
     std::vector<NativeId> WindowIds() const;

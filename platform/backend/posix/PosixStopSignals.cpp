@@ -37,7 +37,15 @@ void CatchStopSignals() {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(signalNumber, &action, nullptr);
+        sigaddset(&stopSignals, signalNumber);
+    }
+    // A parent may start us with them blocked (the mask survives exec): one already pending is
+    // delivered here, to the handler, and later ones are not held back.
+    sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
 }
 
 int StopSignalDescriptor() { return g_pipe[0]; }

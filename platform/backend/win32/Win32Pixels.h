@@ -24,7 +24,7 @@ public:
     std::uint32_t* pixels() const { return m_pixels; }
     int width() const { return m_width; }
     int height() const { return m_height; }
-    PixelBuffer buffer() const { return {m_pixels, m_width, m_height, m_width}; }
+    PixelBuffer buffer() const { return {m_pixels, m_width, m_height, m_width, nullptr}; }
 
     void Swap(DibPixels& other) noexcept {
         std::swap(m_dc, other.m_dc);

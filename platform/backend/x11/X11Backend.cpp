@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/backend/x11/X11Clock.h"
+#include "platform/backend/x11/X11DesktopGrabPreference.h"
 #include "platform/backend/x11/X11ErrorTrap.h"
 #include "platform/backend/x11/X11Headers.h"
 #include "platform/backend/x11/X11HostScreenshot.h"
@@ -150,7 +151,9 @@ PixelBuffer X11Backend::WindowBuffer(NativeId id) {
     if (window == nullptr || !window->image) {
         return {};
     }
-    return window->image->buffer();
+    PixelBuffer buffer = window->image->buffer();
+    buffer.owner = window->image;
+    return buffer;
 }
 
 void X11Backend::Present(NativeId id, const BRect* rects, int count) {
@@ -196,57 +199,114 @@ void X11Backend::Flush() {
     }
 }
 
-bool X11Backend::CaptureDrawable(Drawable drawable, int x, int y, int width, int height,
-                                 const BRect& bounds, std::uint32_t* out) {
+bool X11Backend::CaptureDrawable(const CaptureSource& source, int x, int y, int width, int height,
+                                 std::uint32_t* out) {
     if (m_lost || out == nullptr || width <= 0 || height <= 0) {
         return false;
     }
     const BRect wanted{x, y, width, height};
-    const BRect readable = Intersect(wanted, bounds);
+    const BRect readable = Intersect(wanted, source.bounds);
     if (readable.w <= 0) {
         return false;
     }
     std::fill(out, out + std::size_t(width) * std::size_t(height), 0u);
-    const ChannelMasks fallback{m_visual->red_mask, m_visual->green_mask, m_visual->blue_mask};
+    // A window changes while it is read: one copy request takes what it shows at one moment into
+    // a pixmap of ours, which is then read at leisure. The server is never grabbed, so a reader
+    // stopped half-way holds up no other client. A pixmap source is read as it is.
+    Drawable from = source.drawable;
+    int fromX = readable.x, fromY = readable.y;
+    Pixmap still = None;
+    if (source.isWindow) {
+        still = SnapshotWindowArea(source.drawable, source.depth, readable);
+        if (still != None) {
+            from = still;
+            fromX = 0;
+            fromY = 0;
+        }
+    }
     // Read in bands of about a megabyte: one image of the whole screen would be held twice
-    // while it arrives (by the connection and by Xlib), 66 MB more at 3840x2160. The server is
-    // grabbed across several bands, so that they show one moment as a single image would.
+    // while it arrives (by the connection and by Xlib), 66 MB more at 3840x2160.
     constexpr std::size_t kBandBytes = std::size_t(1) << 20;
     const int bandRows =
         int(std::clamp<std::size_t>(kBandBytes / (std::size_t(readable.w) * 4), 1, 1 << 16));
-    const bool grab = readable.h > bandRows;
-    if (grab) {
-        XGrabServer(m_display);
-    }
     bool read = true;
-    for (int top = readable.y; read && top < readable.y + readable.h; top += bandRows) {
-        const int rows = std::min(bandRows, readable.y + readable.h - top);
+    for (int top = 0; read && top < readable.h; top += bandRows) {
+        const int rows = std::min(bandRows, readable.h - top);
         ErrorTrap trap(m_display);
-        XImage* image = XGetImage(m_display, drawable, readable.x, top, unsigned(readable.w),
+        XImage* image = XGetImage(m_display, from, fromX, fromY + top, unsigned(readable.w),
                                   unsigned(rows), AllPlanes, ZPixmap);
         if (trap.Sync() != 0 || image == nullptr) {
             read = false;
         } else {
-            std::uint32_t* first =
-                out + std::size_t(top - y) * std::size_t(width) + std::size_t(readable.x - x);
-            read = ReadImagePixels(image, fallback, first, width);
+            std::uint32_t* first = out + std::size_t(readable.y + top - y) * std::size_t(width) +
+                                   std::size_t(readable.x - x);
+            read = ReadImagePixels(image, source.masks, first, width);
         }
         if (image != nullptr) {
             XDestroyImage(image);
         }
     }
-    if (grab) {
-        XUngrabServer(m_display);
+    if (still != None) {
+        XFreePixmap(m_display, still);
         XFlush(m_display);
+    }
+    if (readable.h > bandRows) {
         // The bands came and went through the heap, which keeps what was freed: give it back.
         malloc_trim(0);
     }
     return read;
 }
 
+Pixmap X11Backend::SnapshotWindowArea(Drawable window, int depth, const BRect& area) {
+    ErrorTrap trap(m_display);
+    const Pixmap still =
+        XCreatePixmap(m_display, m_root, unsigned(area.w), unsigned(area.h), unsigned(depth));
+    XGCValues values{};
+    values.subwindow_mode = IncludeInferiors;  // what the children show, too
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(m_display, still, GCSubwindowMode | GCGraphicsExposures, &values);
+    XCopyArea(m_display, window, still, gc, area.x, area.y, unsigned(area.w), unsigned(area.h), 0,
+              0);
+    XFreeGC(m_display, gc);
+    if (trap.Sync() != 0) {
+        // No room in the server for the copy, or a window it cannot copy: read the window itself.
+        XFreePixmap(m_display, still);
+        trap.Sync();
+        return None;
+    }
+    return still;
+}
+
+ChannelMasks X11Backend::MasksOfDepth(int depth) const {
+    if (depth == m_depth) {
+        return {m_visual->red_mask, m_visual->green_mask, m_visual->blue_mask};
+    }
+    // A true-colour visual of that depth on the screen says how its pixels are laid out.
+    XVisualInfo info{};
+    if (XMatchVisualInfo(m_display, m_screen, depth, TrueColor, &info)) {
+        return {info.red_mask, info.green_mask, info.blue_mask};
+    }
+    // Else the layout every server uses for that depth.
+    switch (depth) {
+        case 15:
+            return {0x7C00, 0x03E0, 0x001F};
+        case 16:
+            return {0xF800, 0x07E0, 0x001F};
+        case 24:
+        case 32:
+            return {0xFF0000, 0x00FF00, 0x0000FF};
+        case 30:
+            return {0x3FF00000, 0x000FFC00, 0x000003FF};
+        default:
+            return {};  // no colour channels: not read
+    }
+}
+
 bool X11Backend::CaptureScreen(int x, int y, int width, int height, std::uint32_t* out) {
     // Parts outside the screen cannot be read and come back black.
-    return CaptureDrawable(m_root, x, y, width, height, {0, 0, ScreenWidth(), ScreenHeight()}, out);
+    const CaptureSource screen{
+        m_root, true, m_depth, {0, 0, ScreenWidth(), ScreenHeight()}, MasksOfDepth(m_depth)};
+    return CaptureDrawable(screen, x, y, width, height, out);
 }
 
 bool X11Backend::CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) {
@@ -268,7 +328,10 @@ bool X11Backend::CaptureWindow(NativeId id, int width, int height, std::uint32_t
     // Only the part of the window that is inside it and on the screen can be read.
     const BRect inWindow{0, 0, attributes.width, attributes.height};
     const BRect onScreen{-screenX, -screenY, ScreenWidth(), ScreenHeight()};
-    return CaptureDrawable(window, 0, 0, width, height, Intersect(inWindow, onScreen), out);
+    // A window of another visual says how its pixels are laid out in the image it gives.
+    const CaptureSource source{window, true, attributes.depth, Intersect(inWindow, onScreen),
+                               MasksOfDepth(attributes.depth)};
+    return CaptureDrawable(source, 0, 0, width, height, out);
 }
 
 std::uint32_t X11Backend::TickCount() { return static_cast<std::uint32_t>(MonotonicMs()); }
@@ -283,6 +346,10 @@ NativeId X11Backend::RootWindowId() { return m_lost ? 0 : NativeId(m_root); }
 
 bool X11Backend::CaptureHostScreenshot(NativeId id, int width, int height, std::uint32_t* out) {
     if (m_lost || id == 0 || id > 0xFFFFFFFFu) {
+        return false;
+    }
+    // The daemon leaves the picture whatever the user chose; showing it is up to the hack.
+    if (!DesktopGrabsAllowed(m_display)) {
         return false;
     }
     const Pixmap picture = ReadScreenshotProperty(m_display, Window(id));
@@ -300,8 +367,14 @@ bool X11Backend::CaptureHostScreenshot(NativeId id, int width, int height, std::
             return false;  // the host freed it meanwhile
         }
     }
-    return CaptureDrawable(picture, 0, 0, width, height,
-                           {0, 0, int(pictureWidth), int(pictureHeight)}, out);
+    // An image of a pixmap carries no channel masks: they follow from the pixmap's depth, which
+    // need not be the screen's.
+    const CaptureSource source{picture,
+                               false,
+                               int(depth),
+                               {0, 0, int(pictureWidth), int(pictureHeight)},
+                               MasksOfDepth(int(depth))};
+    return CaptureDrawable(source, 0, 0, width, height, out);
 }
 
 }  // namespace backend::x11

@@ -9,6 +9,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/backend/FrameCountFile.h"
 #include "platform/backend/x11/X11Headers.h"
+#include "platform/backend/x11/X11ImageReader.h"
 #include "platform/backend/x11/X11InputGrab.h"
 #include "platform/backend/x11/X11PixelImage.h"
 #include "platform/backend/x11/X11WindowProperties.h"
@@ -69,7 +70,9 @@ private:
         bool focusWanted = false;  // Activate came before the window was mapped
         X11InputGrab grab;         // full-screen windows only
         int x = 0, y = 0;
-        std::unique_ptr<X11PixelImage> image;
+        // Shared with the window layer through PixelBuffer::owner: the pixels stay valid for
+        // a window layer still tearing the window down after the backend let go of it.
+        std::shared_ptr<X11PixelImage> image;
     };
 
     explicit X11Backend(Display* display);
@@ -91,10 +94,24 @@ private:
     bool TranslateFocus(const XFocusChangeEvent& focus, Event* event);
     bool TranslateDestroy(const XDestroyWindowEvent& destroy, Event* event);
 
-    // Reads the part of (x, y, width, height) of `drawable` that intersects `bounds` (in the
-    // drawable's coordinates) into out, black elsewhere.
-    bool CaptureDrawable(Drawable drawable, int x, int y, int width, int height,
-                         const BRect& bounds, std::uint32_t* out);
+    // What a capture reads: a window or pixmap, its depth, the part of it that can be read (in
+    // its own coordinates) and how its pixels are laid out.
+    struct CaptureSource {
+        Drawable drawable = None;
+        bool isWindow = false;
+        int depth = 0;
+        BRect bounds;
+        ChannelMasks masks;
+    };
+    // Reads the part of (x, y, width, height) of the source that lies in its bounds into out,
+    // black elsewhere.
+    bool CaptureDrawable(const CaptureSource& source, int x, int y, int width, int height,
+                         std::uint32_t* out);
+    // A pixmap holding what `area` of the window shows now, or None when none can be made.
+    Pixmap SnapshotWindowArea(Drawable window, int depth, const BRect& area);
+    // The channel masks of pixels of `depth`: the default visual's at its depth, else those of a
+    // true-colour visual of that depth, else the usual layout of the depth.
+    ChannelMasks MasksOfDepth(int depth) const;
 
     Display* m_display;
     int m_screen = 0;

@@ -226,8 +226,8 @@ bool X11Backend::TranslateDestroy(const XDestroyWindowEvent& destroy, Event* eve
     auto own = m_windows.find(destroy.window);
     if (own != m_windows.end()) {
         // Destroyed by someone else (its foreign parent went, another client): forget it
-        // without a request of our own. The parent stays watched until it reports too.
-        own->second->image.reset();
+        // without a request of our own. Its pixels live on while the window layer holds them.
+        // The parent stays watched until it reports too.
         m_windows.erase(own);
         report = true;
     }

@@ -14,6 +14,7 @@ inline constexpr EventType kFocusOutEvent = EventType::FocusOut;
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xresource.h>
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>

@@ -14,7 +14,13 @@
 
 namespace backend::x11 {
 
-X11PixelImage::~X11PixelImage() { Release(); }
+X11PixelImage::~X11PixelImage() {
+    if (m_displayOpen && !*m_displayOpen) {
+        Abandon();
+    } else {
+        Release();
+    }
+}
 
 bool X11PixelImage::Allocate(Display* display, Visual* visual, int depth, int width, int height,
                              bool* useSharedMemory) {

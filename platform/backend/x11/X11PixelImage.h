@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/Backend.h"
@@ -14,7 +15,10 @@ namespace backend::x11 {
 
 class X11PixelImage {
 public:
-    X11PixelImage() = default;
+    // `displayOpen` turns false when the backend closes the display: an image released after
+    // that (its last holder outlived the backend) only lets go of this process's memory.
+    explicit X11PixelImage(std::shared_ptr<const bool> displayOpen = nullptr)
+        : m_displayOpen(std::move(displayOpen)) {}
     ~X11PixelImage();
     X11PixelImage(const X11PixelImage&) = delete;
     X11PixelImage& operator=(const X11PixelImage&) = delete;
@@ -45,6 +49,7 @@ private:
     bool AllocateShared(Visual* visual, int depth, bool* attachRefused);
     bool AllocatePlain(Visual* visual, int depth);
 
+    std::shared_ptr<const bool> m_displayOpen;
     Display* m_display = nullptr;
     XImage* m_image = nullptr;
     XShmSegmentInfo m_segment{};

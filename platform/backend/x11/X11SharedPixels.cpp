@@ -1,13 +1,15 @@
 // X11 backend: shared pixels as an X11PixelImage of their own.
 #include "platform/backend/x11/X11SharedPixels.h"
 
+#include <utility>
+
 namespace backend::x11 {
 
 std::shared_ptr<X11SharedPixels> X11SharedPixels::Allocate(Display* display, Visual* visual,
                                                            int depth, int width, int height,
                                                            bool* useSharedMemory,
                                                            std::shared_ptr<const bool> alive) {
-    auto result = std::make_shared<X11SharedPixels>();
+    auto result = std::make_shared<X11SharedPixels>(std::move(alive));
     if (!result->m_image.Allocate(display, visual, depth, width, height, useSharedMemory))
         return nullptr;
     const PixelBuffer buf = result->m_image.buffer();
@@ -15,7 +17,6 @@ std::shared_ptr<X11SharedPixels> X11SharedPixels::Allocate(Display* display, Vis
     result->width = buf.width;
     result->height = buf.height;
     result->stride = buf.stride;
-    result->m_alive = std::move(alive);
     return result;
 }
 
@@ -30,10 +31,6 @@ bool X11SharedPixels::SuitsVisual(Display* display, const Visual* visual, int de
         if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
     if (formats != nullptr) XFree(formats);
     return bits == 32;
-}
-
-X11SharedPixels::~X11SharedPixels() {
-    if (m_alive && !*m_alive) m_image.Abandon();
 }
 
 }  // namespace backend::x11

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/x11/X11Headers.h"
@@ -23,14 +24,14 @@ public:
     static std::shared_ptr<X11SharedPixels> Allocate(Display* display, Visual* visual, int depth,
                                                      int width, int height, bool* useSharedMemory,
                                                      std::shared_ptr<const bool> alive);
-    ~X11SharedPixels() override;
+    explicit X11SharedPixels(std::shared_ptr<const bool> displayOpen)
+        : m_image(std::move(displayOpen)) {}
 
     // Puts `rect` of these pixels at the same place of `drawable` (queued, like X11PixelImage).
     void Put(Drawable drawable, GC gc, const BRect& rect) const { m_image.Put(drawable, gc, rect); }
 
 private:
     X11PixelImage m_image;
-    std::shared_ptr<const bool> m_alive;
 };
 
 }  // namespace backend::x11

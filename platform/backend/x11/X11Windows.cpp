@@ -32,7 +32,7 @@ int ClampPosition(int position) { return std::clamp(position, -32768, 32767); }
 }  // namespace
 
 bool X11Backend::AllocateImage(NativeWindow& window, int width, int height) {
-    auto image = std::make_unique<X11PixelImage>();
+    auto image = std::make_shared<X11PixelImage>(m_alive);
     if (!image->Allocate(m_display, m_visual, m_depth, width, height, &m_sharedMemory)) {
         return false;
     }

@@ -16,8 +16,9 @@ namespace win::controls {
 
 namespace {
 
-constexpr int kBorder = 2;  // the sunken edge drawn for WS_BORDER
-constexpr int kMargin = 1;  // between the field's edge and the text
+constexpr int kBorder = 2;                         // the sunken edge drawn for WS_BORDER
+constexpr int kMargin = 1;                         // between the field's edge and the text
+constexpr std::size_t kLargestLimit = 0x7FFFFFFE;  // what EM_LIMITTEXT 0 sets
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -27,6 +28,24 @@ bool IsTypeable(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
     if (c >= 0xD800 && c <= 0xDFFF) return false;
     return c <= 0x10FFFF;
+}
+
+// Calls `character(length)` for each character of `text` and `point(c)` for each of its code
+// points. A character is a byte that is no continuation byte with the continuation bytes after
+// it, as the caret steps; decoding each on its own gives the code points of the whole text.
+template <class Character, class Point>
+void ForEachCharacter(std::string_view text, Character character, Point point) {
+    for (std::size_t p = 0; p < text.size();) {
+        std::size_t q = p + 1;
+        while (q < text.size() && IsContinuation(text[q])) ++q;
+        character(q - p);
+        if (q == p + 1 && static_cast<unsigned char>(text[p]) < 0x80) {
+            point(char32_t(text[p]));
+        } else {
+            for (char32_t c : text::DecodeUtf8(text.substr(p, q - p))) point(c);
+        }
+        p = q;
+    }
 }
 
 // A device context for measuring text in the control's font outside painting.
@@ -51,6 +70,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE: {
             auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
             m_text = cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "";
+            m_layoutValid = false;
             return 0;
         }
         case WM_GETDLGCODE:
@@ -114,15 +134,25 @@ LRESULT EditControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             InvalidateRect(m_hwnd, nullptr, TRUE);
             return 0;
         }
+        case EM_LIMITTEXT:
+            m_limit = wParam == 0 || wParam > kLargestLimit ? kLargestLimit : std::size_t(wParam);
+            return 0;
+        case EM_GETLIMITTEXT:
+            return LRESULT(m_limit);
         default:
             return DefWindowProc(m_hwnd, message, wParam, lParam);
     }
 }
 
-void EditControl::FontChanged() { ScrollToCaret(); }
+void EditControl::FontChanged() {
+    m_advances.clear();
+    m_layoutValid = false;
+    ScrollToCaret();
+}
 
 void EditControl::TextChanged(LPARAM text) {
     m_text = text ? reinterpret_cast<const char*>(text) : "";
+    m_layoutValid = false;
     m_anchor = m_caret = 0;
     m_scroll = 0;
 }
@@ -213,24 +243,124 @@ void EditControl::MoveCaret(std::size_t pos, bool extend) {
 }
 
 bool EditControl::ReplaceSelection(const std::string& insert) {
-    std::size_t start = SelectionStart(), end = SelectionEnd();
-    std::string text = m_text;
-    text.replace(start, end - start, insert);
+    const std::size_t start = SelectionStart(), end = SelectionEnd();
+    if (!insert.empty() && m_text.size() - (end - start) + insert.size() > m_limit) {
+        NotifyParent(m_hwnd, EN_MAXTEXT);
+        return false;
+    }
+    EnsureLayout();
+    std::vector<std::int64_t> pens;
+    std::int64_t added = 0;
+    if (!insert.empty()) {
+        MeasuringDC dc(m_hwnd, m_font);
+        added = Measure(dc.get(), insert, &pens);
+    }
+    const std::int64_t removed = m_pen[end] - m_pen[start];
     if (!AutoScrolls() && !insert.empty()) {
         // A field that does not scroll takes only what it can show.
-        MeasuringDC dc(m_hwnd, m_font);
-        SIZE extent{};
-        GetTextExtentPoint32(dc.get(), text.c_str(), int(text.size()), &extent);
-        RECT area = TextArea();
-        if (extent.cx > area.right - area.left - 1) return false;
+        const std::int64_t width = m_pen.back() - removed + added;
+        const RECT area = TextArea();
+        if ((width + 32) >> 6 > area.right - area.left - 1) {
+            NotifyParent(m_hwnd, EN_MAXTEXT);
+            return false;
+        }
     }
-    m_text = std::move(text);
+
+    // Only the pen positions of the replaced bytes change; those after them move as one.
+    const std::int64_t base = m_pen[start];
+    for (std::int64_t& pen : pens) pen += base;
+    m_text.replace(start, end - start, insert);
+    const auto at = m_pen.begin() + std::ptrdiff_t(start);
+    m_pen.insert(m_pen.erase(at, at + std::ptrdiff_t(end - start)), pens.begin(), pens.end());
+    const std::int64_t shift = added - removed;
+    for (std::size_t i = start + insert.size(); shift != 0 && i < m_pen.size(); ++i) {
+        m_pen[i] += shift;
+    }
+
     m_anchor = m_caret = start + insert.size();
     DefWindowProc(m_hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text.c_str()));
     ScrollToCaret();
     InvalidateRect(m_hwnd, nullptr, TRUE);
     NotifyParent(m_hwnd, EN_CHANGE);
     return true;
+}
+
+std::int64_t EditControl::Advance(HDC hdc, char32_t c) {
+    if (const auto known = m_advances.find(c); known != m_advances.end()) return known->second;
+    // The text functions add up advances in 64ths of a pixel and round the sum: so the width of
+    // 64 copies, in pixels, is one copy's advance in 64ths of a pixel.
+    std::string copies;
+    for (int i = 0; i < 64; ++i) text::AppendUtf8(copies, c);
+    SIZE extent{};
+    GetTextExtentPoint32(hdc, copies.c_str(), int(copies.size()), &extent);
+    const std::int64_t advance = std::max<LONG>(extent.cx, 0);
+    m_advances.emplace(c, advance);
+    return advance;
+}
+
+std::int64_t EditControl::Measure(HDC hdc, std::string_view bytes,
+                                  std::vector<std::int64_t>* pens) {
+    std::int64_t width = 0;
+    ForEachCharacter(
+        bytes, [&](std::size_t length) { pens->insert(pens->end(), length, width); },
+        [&](char32_t c) { width += Advance(hdc, c); });
+    return width;
+}
+
+void EditControl::EnsureLayout(HDC hdc) {
+    if (m_layoutValid) return;
+    m_pen.clear();
+    m_pen.reserve(m_text.size() + 1);
+    std::int64_t width = 0;
+    if (hdc) {
+        width = Measure(hdc, m_text, &m_pen);
+    } else {
+        MeasuringDC dc(m_hwnd, m_font);
+        width = Measure(dc.get(), m_text, &m_pen);
+    }
+    m_pen.push_back(width);
+    m_layoutValid = true;
+}
+
+int EditControl::X(std::size_t pos) const {
+    return int(std::min<std::int64_t>((m_pen[pos] + 32) >> 6, INT_MAX));
+}
+
+// The first byte whose pen position rounds to `x` or more; one past the end when there is none.
+std::size_t EditControl::FirstAtLeast(int x) const {
+    const std::int64_t pen = std::int64_t(x) * 64 - 32;
+    return std::size_t(std::lower_bound(m_pen.begin(), m_pen.end(), pen) - m_pen.begin());
+}
+
+// Draws the characters of [from, to) that can show in `clip`, where the whole text would put them.
+void EditControl::DrawRange(HDC hdc, int originX, int top, const RECT& clip, std::size_t from,
+                            std::size_t to) {
+    TEXTMETRIC tm{};
+    GetTextMetrics(hdc, &tm);
+    // A glyph may reach beyond its advance: characters starting within the margin of the clip are
+    // drawn too, as the text functions do.
+    const int margin = int(tm.tmMaxCharWidth + tm.tmHeight);
+    const std::size_t n = m_text.size();
+    std::size_t first = Snap(std::min(FirstAtLeast(clip.left - originX - margin), n));
+    std::size_t last = Snap(std::min(FirstAtLeast(clip.right - originX + margin), n));
+    first = std::max(first, from);
+    last = std::min(last, to);
+    if (first >= last) return;
+
+    // Each glyph's own advance, so that the drawn part lands exactly where the whole would.
+    std::vector<int> dx;
+    std::int64_t pen = m_pen[first];
+    int x = X(first);
+    ForEachCharacter(
+        std::string_view(m_text).substr(first, last - first), [](std::size_t) {},
+        [&](char32_t c) {
+            pen += Advance(hdc, c);
+            const int next = int(std::min<std::int64_t>((pen + 32) >> 6, INT_MAX));
+            dx.push_back(next - x);
+            x = next;
+        });
+    ExtTextOut(hdc, originX + X(first), top, ETO_CLIPPED, &clip, m_text.c_str() + first,
+               int(last - first), dx.data());
 }
 
 bool EditControl::AutoScrolls() const {
@@ -254,27 +384,16 @@ int EditControl::TextTop(HDC hdc) const {
     return area.top + std::max(0, (area.bottom - area.top - int(tm.tmHeight)) / 2);
 }
 
-int EditControl::PrefixWidth(HDC hdc, std::size_t bytes) const {
-    if (bytes == 0) return 0;
-    SIZE extent{};
-    GetTextExtentPoint32(hdc, m_text.c_str(), int(std::min(bytes, m_text.size())), &extent);
-    return extent.cx;
-}
-
-std::size_t EditControl::HitTest(int x) const {
-    MeasuringDC dc(m_hwnd, m_font);
-    int target = x - TextArea().left + m_scroll;
-    std::size_t best = 0;
-    int bestDistance = INT_MAX;
-    for (std::size_t pos = 0;; pos = Next(pos)) {
-        int distance = std::abs(PrefixWidth(dc.get(), pos) - target);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = pos;
-        }
-        if (pos >= m_text.size()) break;
-    }
-    return best;
+// The character boundary nearest to `x`; of boundaries as near, the first.
+std::size_t EditControl::HitTest(int x) {
+    EnsureLayout();
+    const int target = x - TextArea().left + m_scroll;
+    const std::size_t n = m_text.size();
+    const std::size_t right = FirstAtLeast(target);
+    if (right > n) return Snap(FirstAtLeast(X(n)));
+    if (right == 0) return 0;
+    const std::size_t left = Snap(FirstAtLeast(X(Previous(right))));
+    return std::abs(X(left) - target) <= std::abs(X(right) - target) ? left : Snap(right);
 }
 
 void EditControl::ScrollToCaret() {
@@ -282,14 +401,14 @@ void EditControl::ScrollToCaret() {
         m_scroll = 0;
         return;
     }
-    MeasuringDC dc(m_hwnd, m_font);
+    EnsureLayout();
     RECT area = TextArea();
     int visible = std::max(1, int(area.right - area.left) - 1);
-    int caretX = PrefixWidth(dc.get(), m_caret);
+    int caretX = X(m_caret);
     if (caretX < m_scroll) m_scroll = caretX;
     if (caretX - m_scroll > visible) m_scroll = caretX - visible;
     // Never leave blank space on the right while text is scrolled out on the left.
-    int textWidth = PrefixWidth(dc.get(), m_text.size());
+    int textWidth = X(m_text.size());
     if (m_scroll > 0 && textWidth - m_scroll < visible) m_scroll = std::max(0, textWidth - visible);
 }
 
@@ -308,6 +427,7 @@ void EditControl::Paint() {
     classic::Fill(hdc, field, enabled ? COLOR_WINDOW : COLOR_BTNFACE);
     {
         classic::FontScope font(hdc, m_font);
+        EnsureLayout(hdc);
         TEXTMETRIC tm{};
         GetTextMetrics(hdc, &tm);
         RECT area = TextArea();
@@ -316,24 +436,22 @@ void EditControl::Paint() {
         int oldMode = SetBkMode(hdc, TRANSPARENT);
         COLORREF oldColour =
             SetTextColor(hdc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-        ExtTextOut(hdc, originX, top, ETO_CLIPPED, &area, m_text.c_str(), int(m_text.size()),
-                   nullptr);
+        DrawRange(hdc, originX, top, area, 0, m_text.size());
 
         // The selection shows only while the field has the focus.
         std::size_t start = SelectionStart(), end = SelectionEnd();
         if (m_focused && start < end) {
-            int left = originX + PrefixWidth(hdc, start);
-            RECT band{left, top, originX + PrefixWidth(hdc, end), top + tm.tmHeight};
+            int left = originX + X(start);
+            RECT band{left, top, originX + X(end), top + tm.tmHeight};
             RECT shown;
             if (IntersectRect(&shown, &band, &area)) {
                 classic::Fill(hdc, shown, COLOR_HIGHLIGHT);
                 SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-                ExtTextOut(hdc, left, top, ETO_CLIPPED, &shown, m_text.c_str() + start,
-                           int(end - start), nullptr);
+                DrawRange(hdc, originX, top, shown, start, end);
             }
         }
         if (m_focused && enabled) {
-            int x = originX + PrefixWidth(hdc, m_caret);
+            int x = originX + X(m_caret);
             if (x >= area.left - 1 && x < area.right + 1) {
                 classic::VLine(hdc, x, top, std::min<int>(top + tm.tmHeight, field.bottom),
                                COLOR_WINDOWTEXT);

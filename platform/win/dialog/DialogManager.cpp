@@ -108,6 +108,9 @@ LRESULT DefaultHandling(HWND hDlg, DialogState* s, UINT message, WPARAM wParam, 
             return 0;
         case WM_NCDESTROY:
             if (s) {
+                // A dialog destroyed before it ended (another client destroyed its window): a
+                // modal loop waiting for it must wake to see it gone, or it would wait forever.
+                if (!s->ended) PostMessage(nullptr, WM_NULL, 0, 0);
                 if (s->font) DeleteObject(s->font);
                 States().erase(hDlg);
             }

@@ -207,9 +207,12 @@ bool IsPlainString(const std::vector<BYTE>& data) {
     return std::none_of(data.begin(), data.end() - 1, [](BYTE b) { return b < 0x20 && b != '\t'; });
 }
 
-bool IsBlank(const std::string& raw) {
-    return std::all_of(raw.begin(), raw.end(),
-                       [](char c) { return IsSpace(c) || c == '\r' || c == '\n'; });
+// True when the last line of `raw` (one or more lines as read) holds nothing but blanks.
+bool EndsWithBlankLine(std::string_view raw) {
+    if (raw.ends_with('\n')) raw.remove_suffix(1);
+    const std::size_t cut = raw.rfind('\n');
+    if (cut != std::string_view::npos) raw.remove_prefix(cut + 1);
+    return std::all_of(raw.begin(), raw.end(), [](char c) { return IsSpace(c) || c == '\r'; });
 }
 
 }  // namespace
@@ -220,24 +223,27 @@ RegistryDocument::RegistryDocument() {
 }
 
 std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text) {
-    // Each line keeps its ending so that the parts can be written back unchanged.
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start < text.size();) {
+    // Each line keeps its ending so that the parts can be written back unchanged. Lines are taken
+    // from the text one at a time, and a run of blank and comment lines is kept as one entry, so
+    // that what parsing holds grows with what the file says rather than with its count of lines.
+    std::size_t next = 0;
+    auto takeLine = [&text, &next]() {
+        const std::size_t start = next;
         const std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, next - start));
-        start = next;
-    }
+        next = end == std::string_view::npos ? text.size() : end + 1;
+        return text.substr(start, next - start);
+    };
     auto content = [](std::string_view line) {
         if (line.ends_with('\n')) line.remove_suffix(1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         return line;
     };
 
-    if (lines.empty()) {
+    if (text.empty()) {
         return std::nullopt;
     }
-    std::string_view header = content(lines[0]);
+    const std::string_view first = takeLine();
+    std::string_view header = content(first);
     if (header.starts_with(kUtf8Bom)) {
         header.remove_prefix(kUtf8Bom.size());
     }
@@ -246,16 +252,27 @@ std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text) {
     }
 
     RegistryDocument doc;
-    doc.m_eol = lines[0].ends_with("\r\n") ? "\r\n" : "\n";
-    doc.m_preamble = Section{std::string(lines[0]), {}, {}};
+    doc.m_eol = first.ends_with("\r\n") ? "\r\n" : "\n";
+    doc.m_preamble = Section{std::string(first), {}, {}};
     Section* current = &doc.m_preamble;
 
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = Trim(content(lines[i]));
+    // The blank and comment lines read since the last value or section line.
+    std::size_t runStart = next;
+    auto endRun = [&](std::size_t runEnd) {
+        if (runEnd > runStart) {
+            current->entries.push_back(
+                Entry::Line(std::string(text.substr(runStart, runEnd - runStart))));
+        }
+    };
+
+    while (next < text.size()) {
+        const std::size_t lineStart = next;
+        const std::string_view raw = takeLine();
+        const std::string_view line = Trim(content(raw));
         if (line.empty() || line.starts_with(';')) {
-            current->entries.push_back(Entry::Line(std::string(lines[i])));
             continue;
         }
+        endRun(lineStart);
         if (line.starts_with('[')) {
             if (!line.ends_with(']') || line.size() < 3 || line[1] == '-') {
                 return std::nullopt;
@@ -266,15 +283,16 @@ std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text) {
                     return std::nullopt;
                 }
             }
-            doc.m_sections.push_back(Section{std::string(lines[i]), std::string(path), {}});
+            doc.m_sections.push_back(Section{std::string(raw), std::string(path), {}});
             current = &doc.m_sections.back();
+            runStart = next;
             continue;
         }
         if (current == &doc.m_preamble || (!line.starts_with('"') && !line.starts_with('@'))) {
             return std::nullopt;
         }
 
-        Entry entry{std::string(lines[i]), true, {}, {}};
+        Entry entry{{}, true, {}, {}};
         std::string_view rest;
         if (line.starts_with('@')) {
             rest = line.substr(1);
@@ -292,21 +310,23 @@ std::optional<RegistryDocument> RegistryDocument::Parse(std::string_view text) {
         // Hex data may go on over lines that end in a backslash.
         const bool isHex = data.size() >= 3 && EqualsIgnoringCase(data.substr(0, 3), "hex");
         while (isHex && TrimRight(data).ends_with('\\')) {
-            if (++i == lines.size()) {
+            if (next == text.size()) {
                 return std::nullopt;
             }
             data = TrimRight(data);
             data.pop_back();
-            data += TrimLeft(content(lines[i]));
-            entry.raw += lines[i];
+            data += TrimLeft(content(takeLine()));
         }
+        entry.raw = std::string(text.substr(lineStart, next - lineStart));
         std::optional<RegistryValue> value = ParseData(data);
         if (!value) {
             return std::nullopt;
         }
         entry.value = std::move(*value);
         current->entries.push_back(std::move(entry));
+        runStart = next;
     }
+    endRun(next);
     return doc;
 }
 
@@ -434,7 +454,7 @@ RegistryDocument::Section& RegistryDocument::InsertSection(std::string_view keyP
         tail += m_eol;
     }
     if (previous.entries.empty() || previous.entries.back().isValue ||
-        !IsBlank(previous.entries.back().raw)) {
+        !EndsWithBlankLine(previous.entries.back().raw)) {
         previous.entries.push_back(Entry::Line(m_eol));
     }
     Section section{"[" + path + "]" + m_eol, path, {Entry::Line(m_eol)}};

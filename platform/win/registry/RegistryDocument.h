@@ -44,14 +44,15 @@ public:
     void SetValue(std::string_view keyPath, std::string_view name, const RegistryValue& value);
 
 private:
-    // A value line (with its continuation lines) or a comment or blank line, kept as read.
+    // A value line (with its continuation lines) or a run of comment and blank lines, kept as
+    // read.
     struct Entry {
         std::string raw;  // Verbatim text including the line ending(s).
         bool isValue = false;
         std::string name;
         RegistryValue value;
 
-        // A comment or blank line.
+        // Comment and blank lines.
         static Entry Line(std::string raw) { return Entry{std::move(raw), false, {}, {}}; }
     };
     struct Section {

@@ -1,6 +1,7 @@
 // The parsed store file, kept by the file's identity: a read whose stat finds the same device,
-// inode, size and modification time uses the document parsed before, and any other file is read
-// and parsed afresh. So a read costs one stat, and an edit from outside is seen at the next read.
+// inode, size, modification and status change times uses the document parsed before, and any other
+// file is read and parsed afresh. So a read costs one stat, and an edit from outside is seen at the
+// next read.
 #pragma once
 
 #include <memory>

@@ -80,9 +80,19 @@ bool ReplaceRegistryFile(const std::string& target, std::string_view bytes,
     ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
     struct stat now {};
     ok = ok && fstat(fd, &now) == 0;
+    // Closed before the rename, so that watchers of the store see one replacement and no write.
     if (close(fd) != 0 || !ok || rename(temp.c_str(), target.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
+    }
+    // The rename moves the file's status change time on: the identity is the one the file has in
+    // place, when it is still the file written here (else a later read parses it afresh).
+    struct stat placed {};
+    if (stat(target.c_str(), &placed) == 0 && placed.st_dev == now.st_dev &&
+        placed.st_ino == now.st_ino && placed.st_size == now.st_size &&
+        placed.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+        placed.st_mtim.tv_nsec == now.st_mtim.tv_nsec) {
+        now = placed;
     }
     *written = RegistryFileIdentity::Of(now);
     // The rename itself must reach the disk before the change counts as saved.

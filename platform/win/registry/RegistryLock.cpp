@@ -37,7 +37,10 @@ RegistryLock::~RegistryLock() {
 
 RegistryLock::Result RegistryLock::Acquire(const std::string& lockPath, int waitMs) {
     if (m_fd >= 0) return Result::Held;
-    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    // A symlink at the lock's path is refused, never followed: whatever it points to is neither
+    // created nor locked, and the save fails with the store as it was.
+    const int fd =
+        open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) return Result::Failed;
     bool failed = false;
     Result result = Result::Busy;
@@ -46,7 +49,8 @@ RegistryLock::Result RegistryLock::Acquire(const std::string& lockPath, int wait
     } else if (!failed && waitMs > 0) {
         const long long deadline = MonotonicMs() + waitMs;
         const int notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (notices >= 0) inotify_add_watch(notices, lockPath.c_str(), IN_CLOSE_WRITE);
+        if (notices >= 0)
+            inotify_add_watch(notices, lockPath.c_str(), IN_CLOSE_WRITE | IN_DONT_FOLLOW);
         for (;;) {
             const long long left = deadline - MonotonicMs();
             if (left <= 0) break;

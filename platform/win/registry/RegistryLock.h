@@ -10,7 +10,7 @@ public:
     enum class Result {
         Held,    // this object holds the lock until it is destroyed
         Busy,    // another process held it for the whole wait
-        Failed,  // the lock file cannot be opened or locked
+        Failed,  // the lock file cannot be opened (or is a symlink) or locked
     };
 
     RegistryLock() = default;

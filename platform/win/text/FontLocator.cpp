@@ -49,6 +49,8 @@ bool IsDialogFace(const std::string& face) {
 }
 
 constexpr const char* kPinnedDialogFamily = "DejaVu Sans";
+// The Debian package that installs it, named when no font can be found.
+constexpr const char* kPinnedDialogPackage = "fonts-dejavu-core";
 
 }  // namespace
 
@@ -62,10 +64,15 @@ std::string FontLocator::FallbackFamilyFor(const std::string& face) {
 
 bool FontLocator::Locate(const FontRequest& request, FontFile* out, std::string* error) const {
     const std::string family = FamilyFor(request.face);
+    // The message names the face that is missing on this system, not the one the program asked
+    // for, and for the dialogs' face the package that provides it.
     auto fail = [&](const char* why) {
-        if (error)
-            *error = "no font found for \"" + (request.face.empty() ? family : request.face) +
-                     "\": " + why;
+        if (error) {
+            *error = "no font found for \"" + family + "\"";
+            if (IsDialogFace(request.face))
+                *error += std::string(" (install the package ") + kPinnedDialogPackage + ")";
+            *error += std::string(": ") + why;
+        }
         return false;
     };
     if (m_broken) return fail("the font configuration could not be read");

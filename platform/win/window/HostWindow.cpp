@@ -175,6 +175,8 @@ HWND CreateOwnHostWindow(LPCSTR title, int width, int height) {
     return win::HandleOf(id);
 }
 
+void TakeStopSignals() { backend::CatchStopSignals(); }
+
 HWND GetHostWindow() { return win::State().host; }
 
 void SetHostResizeProc(HostResizeProc proc) { win::State().resizeProc = proc; }

@@ -83,6 +83,7 @@ void AttachNativeSurface(Window* w) {
     } else {
         w->native->pixels = gfx::Surface::Wrap(buf.pixels, buf.width, buf.height, buf.stride * 4);
     }
+    w->native->pixelOwner = std::move(buf.owner);
     w->native->dirty.Clear();
     DropWindowBacking(w);  // a new buffer: the window paints it whole again
 }

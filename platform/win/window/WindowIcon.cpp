@@ -89,26 +89,33 @@ bool DecodeIconImage(std::span<const BYTE> data, backend::IconImage* out) {
 }
 
 std::vector<backend::IconImage> IconImagesOf(const ResourceImage& resources) {
-    const ResourceEntry* group = nullptr;
-    for (const ResourceEntry& e : resources.Entries()) {
-        if (!e.type.isNumber || e.type.number != RT_GROUP_ICON_ID || !e.name.isNumber) continue;
-        if (!group || e.name.number < group->name.number) group = &e;
-    }
-    if (!group) return {};
-    // The group: reserved, type 1, count, then one 14-byte entry per image ending in its id.
-    const std::span<const BYTE> g = group->data;
-    if (g.size() < 6 || U16(g, 2) != 1) return {};
-    const std::size_t count = std::min<std::size_t>(U16(g, 4), (g.size() - 6) / 14);
+    std::vector<const ResourceEntry*> groups;
+    for (const ResourceEntry& e : resources.Entries())
+        if (e.type.isNumber && e.type.number == RT_GROUP_ICON_ID && e.name.isNumber)
+            groups.push_back(&e);
+    std::sort(groups.begin(), groups.end(), [](const ResourceEntry* a, const ResourceEntry* b) {
+        return a->name.number < b->name.number;
+    });
     std::map<int, std::pair<unsigned, backend::IconImage>> bySide;  // side -> (bits, image)
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t e = 6 + 14 * i;
-        const ResourceEntry* icon = resources.Find(RT_ICON_ID, UINT(U16(g, e + 12)));
-        backend::IconImage image;
-        if (!icon || !DecodeIconImage(icon->data, &image)) continue;
-        const unsigned bits = U16(icon->data, 14);
-        auto found = bySide.find(image.width);
-        if (found == bySide.end() || found->second.first < bits)
-            bySide[image.width] = {bits, std::move(image)};
+    for (const ResourceEntry* group : groups) {
+        // A size that an earlier group holds is not taken from a later one.
+        std::map<int, std::pair<unsigned, backend::IconImage>> added;
+        // The group: reserved, type 1, count, then one 14-byte entry per image ending in its id.
+        const std::span<const BYTE> g = group->data;
+        if (g.size() < 6 || U16(g, 2) != 1) continue;
+        const std::size_t count = std::min<std::size_t>(U16(g, 4), (g.size() - 6) / 14);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t e = 6 + 14 * i;
+            const ResourceEntry* icon = resources.Find(RT_ICON_ID, UINT(U16(g, e + 12)));
+            backend::IconImage image;
+            if (!icon || !DecodeIconImage(icon->data, &image) || bySide.count(image.width))
+                continue;
+            const unsigned bits = U16(icon->data, 14);
+            auto found = added.find(image.width);
+            if (found == added.end() || found->second.first < bits)
+                added[image.width] = {bits, std::move(image)};
+        }
+        bySide.merge(added);
     }
     std::vector<backend::IconImage> images;
     for (auto& [side, entry] : bySide) images.push_back(std::move(entry.second));

@@ -1,6 +1,7 @@
-// The program's icon as window managers take it: the images of the first icon group in the
-// program's resources, decoded from their device-independent bitmaps with the AND mask as
-// transparency, one image for each size (the one with the most colours).
+// The program's icon as window managers take it: the images of the program's icon groups,
+// decoded from their device-independent bitmaps with the AND mask as transparency, one image for
+// each size (the one with the most colours). The first group is the program's icon; a later one
+// adds sizes it lacks, such as the 48-pixel image that window managers and docks show.
 #pragma once
 
 #include <span>
@@ -11,8 +12,9 @@
 
 namespace win {
 
-// The images of `resources`' first icon group (lowest id), smallest first. Images that are
-// malformed, compressed or of a depth other than 1, 4, 8, 24 or 32 bits are left out.
+// The images of `resources`' icon groups, smallest first: each size from the group of the
+// lowest id that holds it. Images that are malformed, compressed or of a depth other than 1, 4,
+// 8, 24 or 32 bits are left out.
 std::vector<backend::IconImage> IconImagesOf(const ResourceImage& resources);
 
 // IconImagesOf the program's own resources, decoded once.

@@ -27,7 +27,11 @@ struct WindowClass {
 // A native window's pixels at display depth and the rectangles waiting to be presented.
 struct NativeSurface {
     backend::NativeId id = 0;
-    gfx::Surface pixels;    // wraps the backend buffer (32-bit) or is owned (8-bit display)
+    gfx::Surface pixels;  // wraps the backend buffer (32-bit) or is owned (8-bit display)
+    // Keeps the wrapped buffer allocated until this surface goes or wraps another: the backend
+    // may forget the window first (another client destroyed it, its parent went), while its
+    // teardown here still draws (a memory DC letting go of a bitmap copies it to the window).
+    std::shared_ptr<const void> pixelOwner;
     DirtyRegion dirty;      // device pixels
     WindowBacking backing;  // where the pixels are a bitmap's or the screen's
     int scale = 1;          // device pixels per pixel: above 1 for dialogs on HiDPI desktops

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -355,55 +356,63 @@ TEST(ResourceCatalogue, BlankCursorIsThirtyTwoSquareAndShowsNothing) {
     EXPECT_EQ(cursor.xorMask, std::vector<BYTE>(32 * 32, 0));
 }
 
-TEST(ResourceCatalogue, IconGroupHoldsItsImagesOfTheRightSizesAndDepths) {
-    // The 48-pixel craft is for Linux window managers, which show icons larger than 32 pixels;
-    // the Windows shell has the three others.
-#ifdef _WIN32
-    constexpr int kImages = 3;
-#else
-    constexpr int kImages = 4;
-#endif
-    const std::span<const BYTE> group = win::ResourceBytes(RT_GROUP_ICON_ID, 128);
-    ASSERT_GE(group.size(), 6u);
+struct ExpectedIconImage {
+    int side, colours, bits;
+    bool someTransparent;
+};
+
+// Checks icon group `id` against `expected`, image by image: the group's entry, the image's
+// header, and the share of its AND mask that is set.
+void ExpectIconGroup(UINT id, std::span<const ExpectedIconImage> expected) {
+    const std::span<const BYTE> group = win::ResourceBytes(RT_GROUP_ICON_ID, id);
+    ASSERT_GE(group.size(), 6u) << id;
     EXPECT_EQ(U16(group, 0), 0);
     EXPECT_EQ(U16(group, 2), 1);
-    ASSERT_EQ(U16(group, 4), kImages);
-    ASSERT_GE(group.size(), 6u + kImages * 14);
-    struct Expected {
-        int side, colours, bits;
-        bool someTransparent;
-    };
-    const Expected expected[4] = {
-        {32, 16, 4, false}, {16, 16, 4, false}, {32, 0, 8, true}, {48, 0, 8, true}};
-    for (int i = 0; i < kImages; ++i) {
-        const std::size_t e = 6 + 14 * std::size_t(i);
-        EXPECT_EQ(group[e], expected[i].side) << i;
-        EXPECT_EQ(group[e + 1], expected[i].side) << i;
-        EXPECT_EQ(group[e + 2], expected[i].colours) << i;
-        EXPECT_EQ(U16(group, e + 6), expected[i].bits) << i;
+    ASSERT_EQ(U16(group, 4), expected.size()) << id;
+    ASSERT_GE(group.size(), 6u + expected.size() * 14);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ExpectedIconImage& x = expected[i];
+        const std::size_t e = 6 + 14 * i;
+        EXPECT_EQ(group[e], x.side) << id << ": " << i;
+        EXPECT_EQ(group[e + 1], x.side) << id << ": " << i;
+        EXPECT_EQ(group[e + 2], x.colours) << id << ": " << i;
+        EXPECT_EQ(U16(group, e + 6), x.bits) << id << ": " << i;
         const std::span<const BYTE> image = win::ResourceBytes(RT_ICON_ID, U16(group, e + 12));
-        ASSERT_EQ(image.size(), U32(group, e + 8)) << i;
+        ASSERT_EQ(image.size(), U32(group, e + 8)) << id << ": " << i;
         ASSERT_GE(image.size(), 40u);
-        EXPECT_EQ(int(U32(image, 4)), expected[i].side) << i;
-        EXPECT_EQ(int(U32(image, 8)), 2 * expected[i].side) << i;
-        EXPECT_EQ(U16(image, 14), expected[i].bits) << i;
+        EXPECT_EQ(int(U32(image, 4)), x.side) << id << ": " << i;
+        EXPECT_EQ(int(U32(image, 8)), 2 * x.side) << id << ": " << i;
+        EXPECT_EQ(U16(image, 14), x.bits) << id << ": " << i;
         // Colour rows, then the AND mask; check the mask's share of set bits.
-        const int side = expected[i].side;
-        const std::size_t colourRows = std::size_t((side * expected[i].bits + 31) / 32 * 4) * side;
+        const int side = x.side;
+        const std::size_t colourRows = std::size_t((side * x.bits + 31) / 32 * 4) * side;
         const std::size_t maskStride = std::size_t((side + 31) / 32 * 4);
-        const std::size_t maskStart = 40 + 4 * (std::size_t(1) << expected[i].bits) + colourRows;
-        ASSERT_EQ(image.size(), maskStart + maskStride * side) << i;
+        const std::size_t maskStart = 40 + 4 * (std::size_t(1) << x.bits) + colourRows;
+        ASSERT_EQ(image.size(), maskStart + maskStride * side) << id << ": " << i;
         int transparent = 0;
         for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                transparent += (image[maskStart + y * maskStride + x / 8] >> (7 - x % 8)) & 1;
-        if (expected[i].someTransparent) {
-            EXPECT_GT(transparent, 0) << i;
-            EXPECT_LT(transparent, side * side * 3 / 4) << i << ": the craft should fill the icon";
+            for (int px = 0; px < side; ++px)
+                transparent += (image[maskStart + y * maskStride + px / 8] >> (7 - px % 8)) & 1;
+        if (x.someTransparent) {
+            EXPECT_GT(transparent, 0) << id << ": " << i;
+            EXPECT_LT(transparent, side * side * 3 / 4)
+                << id << ": " << i << ": the craft should fill the icon";
         } else {
-            EXPECT_EQ(transparent, 0) << i << ": the sky fills the whole image";
+            EXPECT_EQ(transparent, 0) << id << ": " << i << ": the sky fills the whole image";
         }
     }
+}
+
+TEST(ResourceCatalogue, IconGroupHoldsThreeImagesOfTheRightSizesAndDepths) {
+    const ExpectedIconImage expected[] = {{32, 16, 4, false}, {16, 16, 4, false}, {32, 0, 8, true}};
+    ExpectIconGroup(128, expected);
+}
+
+// Window managers and docks show icons larger than 32 pixels: the 48-pixel craft is an icon of
+// its own, beside the program's.
+TEST(ResourceCatalogue, LargeWindowIconIsOneFortyEightPixelCraft) {
+    const ExpectedIconImage expected[] = {{48, 0, 8, true}};
+    ExpectIconGroup(129, expected);
 }
 
 TEST(ResourceCatalogue, TitleStringIsOrvandel) {

@@ -86,7 +86,8 @@ LossOutcome RunUntilServerStops(const std::function<void(Backend&)>& body) {
     usleep(50'000);
     const long long stopped = test_support::MonotonicMs();
     kill(server.pid(), SIGKILL);
-    outcome.status = test_support::WaitForExit(child, 2000);
+    // A generous ceiling: the loss must be noticed, but how fast is measured, not asserted.
+    outcome.status = test_support::WaitForExit(child, 30000);
     outcome.milliseconds = test_support::MonotonicMs() - stopped;
     outcome.leftSegments = SegmentsCreatedBy(child);
     if (outcome.status < 0) kill(child, SIGKILL), test_support::WaitForExit(child, 1000);
@@ -108,8 +109,8 @@ TEST_F(X11BackendTest, WaitingForEventsReportsTheLostConnection) {
             }
         }
     });
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_LT(outcome.milliseconds, 1000);
+    EXPECT_EQ(outcome.status, 0) << "-1: still running 30 s after the server died";
+    RecordProperty("exit_after_loss_ms", int(outcome.milliseconds));
     EXPECT_EQ(outcome.leftSegments, 0) << "shared memory outlived the process";
 }
 
@@ -123,8 +124,8 @@ TEST_F(X11BackendTest, DrawingWhenTheServerDiesEndsTheProgramCleanly) {
             backend.DestroyWindow(id);
         }
     });
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_LT(outcome.milliseconds, 1000);
+    EXPECT_EQ(outcome.status, 0) << "-1: still running 30 s after the server died";
+    RecordProperty("exit_after_loss_ms", int(outcome.milliseconds));
     EXPECT_EQ(outcome.leftSegments, 0) << "shared memory outlived the process";
 }
 

@@ -1,6 +1,9 @@
 // Single-line edits: typing, selection by keyboard and mouse, deletion, EM_SETSEL / EM_GETSEL,
-// the window text, scrolling that keeps the caret in view, and disabled fields.
+// the window text, scrolling that keeps the caret in view, the text limit, drawing after edits
+// anywhere in the text, and disabled fields.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "tests/platform/win/controls/ControlTestFixture.h"
 
@@ -18,11 +21,20 @@ protected:
         SetFocus(edit);
         return edit;
     }
-    int Changes() {
+    static int Notified(WORD code) {
         int n = 0;
-        for (const auto& r : Received())
-            n += r.message == WM_COMMAND && r.code == EN_CHANGE ? 1 : 0;
+        for (const auto& r : Received()) n += r.message == WM_COMMAND && r.code == code ? 1 : 0;
         return n;
+    }
+    static int Changes() { return Notified(EN_CHANGE); }
+    // The field's client area as the screen shows it.
+    std::vector<std::uint32_t> Pixels(HWND edit) {
+        RECT client;
+        GetClientRect(edit, &client);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) pixels.push_back(Shown(edit, x, y));
+        return pixels;
     }
     // The columns of the field where a caret-like bar runs down the text's whole height.
     std::vector<int> CaretColumns(HWND edit, int width) {
@@ -188,6 +200,201 @@ TEST_F(ControlEdit, AutoScrollKeepsTheCaretInViewAndAFixedFieldRefusesOverflow) 
     EXPECT_GT(Text(fixed).size(), 2u);
     EXPECT_LT(Text(fixed).size(), longText.size())
         << "a field without ES_AUTOHSCROLL keeps what fits";
+    EXPECT_EQ(Notified(EN_MAXTEXT), int(longText.size() - Text(fixed).size()))
+        << "each refused character is told";
+}
+
+TEST_F(ControlEdit, TypingStopsAtTheTextLimitAndSettingTheTextDoesNot) {
+    HWND edit = MakeEdit();
+    EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 32'767) << "the default";
+    const std::string nearly(32'766, 'i');
+    SetWindowText(edit, nearly.c_str());
+    SendMessage(edit, EM_SETSEL, nearly.size(), LPARAM(nearly.size()));
+    Type(edit, "ab");
+    EXPECT_EQ(GetWindowTextLength(edit), 32'767);
+    EXPECT_EQ(Changes(), 1);
+    EXPECT_EQ(Notified(EN_MAXTEXT), 1) << "the refused character is told";
+
+    SendMessage(edit, EM_SETLIMITTEXT, 6, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 6);
+    SetWindowText(edit, "");
+    Type(edit, "abcdefgh");
+    EXPECT_EQ(Text(edit), "abcdef");
+    Key(edit, VK_BACK);
+    SendMessage(edit, WM_CHAR, 0xE9, 0);  // é is two bytes: it does not fit in one
+    EXPECT_EQ(Text(edit), "abcde") << "a character is never split";
+    Type(edit, "f");
+    SendMessage(edit, EM_SETSEL, 1, 2);
+    Type(edit, "X");
+    EXPECT_EQ(Text(edit), "aXcdef") << "replacing the selection keeps within the limit";
+
+    // Text set by the program may pass the limit: it is kept whole and can be edited down.
+    SetWindowText(edit, "0123456789");
+    EXPECT_EQ(Text(edit), "0123456789");
+    SendMessage(edit, EM_SETSEL, 10, 10);
+    Type(edit, "x");
+    EXPECT_EQ(Text(edit), "0123456789");
+    for (int i = 0; i < 5; ++i) Key(edit, VK_BACK);
+    Type(edit, "xyz");
+    EXPECT_EQ(Text(edit), "01234x");
+
+    SendMessage(edit, EM_LIMITTEXT, 0, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "0 is the largest";
+}
+
+// The field keeps where each character is drawn and mends that at each edit: after edits
+// anywhere in the text, it must show, and hit-test, exactly as a field given the final text.
+TEST_F(ControlEdit, AfterEditsAnywhereTheFieldIsDrawnAsItsTextAfresh) {
+    struct Step {
+        DWORD start, end;   // the selection the step works on
+        const char* typed;  // typed over the selection, or
+        UINT key;           // this key pressed (0: none)
+    };
+    struct Case {
+        const char* name;
+        std::string start;
+        std::vector<Step> steps;
+        DWORD caret;  // where both fields' carets go at the end
+    };
+    const std::string longText =
+        "The quick brown fox jumps over the lazy dog; WWWW iiii mmmm 0123456789 the end";
+    const Case cases[] = {
+        {"TypedAtTheEnd",
+         "",
+         {{0, 0,
+           "Wiiide \xC3\xA9t\xC3\xA9 \xE2\x82\xAC"
+           "5",
+           0}},
+         4},
+        {"WideAndNarrowInTheMiddle",
+         "iiiiiiii",
+         {{4, 4, "WWW", 0}, {2, 2, "m", 0}, {9, 9, "\xC3\xA9", 0}, {1, 1, nullptr, VK_DELETE}},
+         7},
+        {"SelectionsReplacedAndDeleted",
+         longText,
+         {{4, 9, "W", 0}, {10, 30, nullptr, VK_BACK}, {0, 3, "iii", 0}, {20, 20, "WW", 0}},
+         40},
+        {"ScrolledFarRight", longText, {{78, 78, "WWWWWW", 0}, {30, 30, "ii", 0}}, 86},
+        {"NotWellFormed",
+         "\x80\x80"
+         "ab\xE2\x82",
+         {{0, 0, "x", 0}, {3, 3, "W", 0}, {9, 9, "y", 0}},
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND edited = MakeEdit(c.start.c_str());
+        for (const Step& step : c.steps) {
+            SendMessage(edited, EM_SETSEL, step.start, LPARAM(step.end));
+            if (step.typed) {
+                std::string typed = step.typed;
+                // Typed as characters, each as one WM_CHAR.
+                for (std::size_t i = 0; i < typed.size();) {
+                    const unsigned char lead = static_cast<unsigned char>(typed[i]);
+                    const std::size_t length = lead < 0x80   ? 1
+                                               : lead < 0xE0 ? 2
+                                               : lead < 0xF0 ? 3
+                                                             : 4;
+                    char32_t cp = length == 1 ? lead : lead & (0xFF >> (length + 1));
+                    for (std::size_t k = 1; k < length; ++k)
+                        cp = (cp << 6) | (static_cast<unsigned char>(typed[i + k]) & 0x3F);
+                    SendMessage(edited, WM_CHAR, WPARAM(cp), 0);
+                    i += length;
+                }
+            } else {
+                Key(edited, step.key);
+            }
+        }
+        const std::string text = Text(edited);
+        HWND fresh = Child(WC_EDIT, text.c_str(), WS_BORDER | ES_AUTOHSCROLL, 10, 50, 120, 22, 2);
+        for (HWND field : {edited, fresh}) {
+            SendMessage(field, EM_SETSEL, 0, 0);
+            SendMessage(field, EM_SETSEL, c.caret, LPARAM(c.caret));
+        }
+        SetFocus(edited);
+        const std::vector<std::uint32_t> editedPixels = Pixels(edited);
+        SetFocus(fresh);
+        const std::vector<std::uint32_t> freshPixels = Pixels(fresh);
+        ASSERT_EQ(freshPixels.size(), editedPixels.size());
+        const auto differ =
+            std::mismatch(freshPixels.begin(), freshPixels.end(), editedPixels.begin());
+        EXPECT_TRUE(differ.first == freshPixels.end())
+            << "first differing pixel at " << (differ.first - freshPixels.begin()) % 120 << ", "
+            << (differ.first - freshPixels.begin()) / 120 << " of \"" << text << "\"";
+        for (int x = 0; x < 120; x += 3) {
+            for (HWND field : {edited, fresh}) {
+                SendMessage(field, WM_LBUTTONDOWN, MK_LBUTTON, At(x, 10));
+                SendMessage(field, WM_LBUTTONUP, 0, At(x, 10));
+            }
+            EXPECT_EQ(Selection(edited), Selection(fresh)) << "a click at " << x;
+        }
+        DestroyWindow(edited);
+        DestroyWindow(fresh);
+    }
+}
+
+// What a reference window draws: the whole text, in the field's colours, from `x` in `clip`.
+struct WholeText {
+    std::string text;
+    int x = 0, y = 0;
+    RECT clip{};
+};
+WholeText g_wholeText;
+
+LRESULT WholeTextProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    ExtTextOut(dc, g_wholeText.x, g_wholeText.y, ETO_CLIPPED, &g_wholeText.clip,
+               g_wholeText.text.c_str(), int(g_wholeText.text.size()), nullptr);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// A field scrolled to the end of a long text draws only what is in view: it must show exactly
+// what drawing the whole text at the scrolled origin shows.
+TEST_F(ControlEdit, ScrolledTextIsDrawnWhereTheWholeTextWouldBe) {
+    const std::string text =
+        "Scrolled: the quick brown fox jumps over the lazy dog, WWW iii mmm 0123456789 "
+        "\xC3\xA9t\xC3\xA9";
+    HWND edit = MakeEdit(text.c_str());
+    SendMessage(edit, EM_SETSEL, text.size(), LPARAM(text.size()));
+    SetFocus(nullptr);  // no caret
+
+    // The field's text area and its text cell, as the field lays them out.
+    const RECT area{3, 2, 117, 20};
+    HDC dc = GetDC(edit);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    SIZE extent{};
+    GetTextExtentPoint32(dc, text.c_str(), int(text.size()), &extent);
+    ReleaseDC(edit, dc);
+    const int visible = area.right - area.left - 1;
+    ASSERT_GT(extent.cx, 2 * visible) << "the text is long enough to scroll";
+    g_wholeText = {text, area.left - (extent.cx - visible),
+                   area.top + (area.bottom - area.top - int(tm.tmHeight)) / 2, area};
+
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &WholeTextProcedure;
+    wc.lpszClassName = "EditTestWholeText";
+    if (!GetClassInfo(nullptr, wc.lpszClassName, nullptr)) RegisterClass(&wc);
+    HWND reference = Child(wc.lpszClassName, "", 0, 10, 100, 120, 22, 7);
+
+    int differing = 0, dark = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const std::uint32_t shown = Shown(edit, x, y);
+            differing += shown != Shown(reference, x, y) ? 1 : 0;
+            dark += shown == control_test::kBlack ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 20) << "text is shown";
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ControlEdit, SelectionIsWhiteOnDarkBlueWhileFocused) {

@@ -106,4 +106,23 @@ TEST_F(MessageBoxWindow, AQuitWhileOpenEndsTheBoxAndStaysQueued) {
     EXPECT_TRUE(quit);
 }
 
+// Another client destroys the box's window while nothing else is going on: the modal loop
+// must see it gone instead of waiting for a message that never comes. A guard timer far off is
+// the only other thing that could wake it.
+TEST_F(MessageBoxWindow, AWindowDestroyedFromOutsideEndsTheBox) {
+    static bool guardFired;
+    static UINT_PTR destroyTimer;
+    guardFired = false;
+    destroyTimer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        KillTimer(nullptr, destroyTimer);
+        backend::Headless()->DestroyForeignWindow(backend::Headless()->ActiveWindow());
+    });
+    const UINT_PTR guard =
+        SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) { guardFired = true; });
+    MessageBox(m_owner, "text", "Orvandel", MB_OK);
+    KillTimer(nullptr, guard);
+    EXPECT_FALSE(guardFired) << "the loop went on waiting after its window had gone";
+    EXPECT_TRUE(IsWindowEnabled(m_owner));
+}
+
 }  // namespace

@@ -1,12 +1,15 @@
 // The settings store file: its text, what it keeps of foreign content, how it treats a broken
 // file, and its transactions under real processes that are killed or run at the same time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -259,6 +262,57 @@ INSTANTIATE_TEST_SUITE_P(
                           kGoodStart.substr(38)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An edit in place that keeps the size and puts the modification time back, as an editor or a
+// restore of the timestamps may, still changes the file's status time, and the next read sees it.
+// The first version of the file comes from outside or from this process's own save.
+class RegistryStoreSameSizeEditTest : public RegistryStoreTest,
+                                      public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RegistryStoreSameSizeEditTest, IsSeenAtTheNextRead) {
+    const bool ownSave = GetParam();
+    const std::string start =
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n";
+    if (ownSave) {
+        ASSERT_EQ(store.SetValue(kSettings, "UfoCount", Dword(10)), RegistryStatus::Ok);
+    } else {
+        folder.WriteStore(start + "\"UfoCount\"=dword:0000000a\n\n");
+    }
+    ASSERT_EQ(Query(store, kSettings, "UfoCount"), Dword(10));
+    struct stat first {};
+    ASSERT_EQ(stat(folder.StorePath().c_str(), &first), 0);
+
+    std::string edited = *folder.ReadStore();
+    const std::size_t at = edited.find("0000000a");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 8, "0000000b");
+    // Rewritten through the same inode, then the old timestamps put back until the status time
+    // has moved on (it has the clock's coarse granularity).
+    struct stat now {};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::ofstream(folder.StorePath(), std::ios::binary | std::ios::in | std::ios::out)
+            << edited;
+        const timespec times[2] = {first.st_atim, first.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, folder.StorePath().c_str(), times, 0), 0);
+        ASSERT_EQ(stat(folder.StorePath().c_str(), &now), 0);
+    } while (now.st_ctim.tv_sec == first.st_ctim.tv_sec &&
+             now.st_ctim.tv_nsec == first.st_ctim.tv_nsec &&
+             std::chrono::steady_clock::now() < deadline);
+    ASSERT_EQ(now.st_ino, first.st_ino);
+    ASSERT_EQ(now.st_size, first.st_size);
+    ASSERT_EQ(now.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
+    ASSERT_EQ(now.st_mtim.tv_sec, first.st_mtim.tv_sec);
+
+    EXPECT_EQ(Query(store, kSettings, "UfoCount"), Dword(11));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstVersion, RegistryStoreSameSizeEditTest, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "OwnSave" : "OutsideWrite");
+                         });
+
 TEST_F(RegistryStoreTest, AnUnreadableStoreIsNeitherReadNorReplaced) {
     std::filesystem::create_directories(folder.StorePath());
     EXPECT_EQ(Query(store, kSettings, "UfoCount"), std::nullopt);
@@ -275,6 +329,44 @@ TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeFailsTheWrite) {
     EXPECT_EQ(blocked.CreateKey(kSettings, &created), RegistryStatus::IoError);
     EXPECT_EQ(RegistryTestFolder::ReadFile(folder.Dir() + "/blocker"), "x");
 }
+
+// A symlink planted where the lock file goes is never followed: what it points to is neither
+// created nor touched, and the save fails with the store as it was.
+class RegistryStoreLockLinkTest : public RegistryStoreTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RegistryStoreLockLinkTest, IsNotFollowedAndTheSaveFailsSafely) {
+    const bool pointsAtAFile = GetParam();
+    ASSERT_EQ(store.SetValue(kSettings, "UfoCount", Dword(4)), RegistryStatus::Ok);
+    const std::optional<std::string> before = folder.ReadStore();
+    const std::string lock = folder.StorePath() + ".lock";
+    std::filesystem::remove(lock);
+    const std::string elsewhere = folder.Dir() + "/elsewhere";
+    if (pointsAtAFile) {
+        std::ofstream(elsewhere, std::ios::binary) << "not a lock";
+        chmod(elsewhere.c_str(), 0644);
+    }
+    std::filesystem::create_symlink(elsewhere, lock);
+
+    EXPECT_EQ(store.SetValue(kSettings, "UfoCount", Dword(5)), RegistryStatus::IoError);
+    bool created = false;
+    EXPECT_EQ(store.CreateKey("Software\\Brackwyn\\Other", &created), RegistryStatus::IoError);
+
+    EXPECT_EQ(folder.ReadStore(), before);
+    EXPECT_EQ(Query(store, kSettings, "UfoCount"), Dword(4));
+    EXPECT_TRUE(std::filesystem::is_symlink(lock));
+    if (pointsAtAFile) {
+        EXPECT_EQ(RegistryTestFolder::ReadFile(elsewhere), "not a lock");
+        EXPECT_EQ(RegistryTestFolder::Mode(elsewhere), 0644u);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(elsewhere)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Target, RegistryStoreLockLinkTest, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "AFile" : "Nothing");
+                         });
 
 TEST_F(RegistryStoreTest, LeftoversOfAKilledWriterAreHarmless) {
     ASSERT_EQ(store.SetValue(kSettings, "UfoCount", Dword(4)), RegistryStatus::Ok);

@@ -154,8 +154,26 @@ TEST(FontLocator, ReportsAFontThatCannotBeFound) {
     win::text::FontLocator nothing(EmptyFontConfig());
     win::text::FontFile file;
     std::string error;
-    EXPECT_FALSE(nothing.Locate({"MS Sans Serif", FW_NORMAL, false}, &file, &error));
-    EXPECT_NE(error.find("MS Sans Serif"), std::string::npos) << error;
+    // The message names the face this system lacks and, for the dialogs' face, its package.
+    struct Case {
+        const char* face;
+        const char* named;
+        bool package;
+    } cases[] = {
+        {"MS Sans Serif", "\"DejaVu Sans\"", true},
+        {"", "\"DejaVu Sans\"", true},
+        {"MS Shell Dlg", "\"DejaVu Sans\"", true},
+        {"Courier New", "\"Courier New\"", false},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(nothing.Locate({c.face, FW_NORMAL, false}, &file, &error)) << c.face;
+        EXPECT_EQ(error.rfind(std::string("no font found for ") + c.named, 0), 0u) << error;
+        EXPECT_EQ(error.find("fonts-dejavu-core") != std::string::npos, c.package) << error;
+        if (*c.face && c.package) {
+            EXPECT_EQ(error.find(c.face), std::string::npos) << error;
+        }
+    }
 
     win::text::FontLocator unreadable(::testing::TempDir() + "/no-such-dir/fonts.conf");
     EXPECT_FALSE(unreadable.Locate({"Anything", FW_NORMAL, false}, &file, &error));
@@ -178,7 +196,8 @@ TEST(FontCreationDeathTest, AMissingFontEndsTheProgramWithOneLine) {
             CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                        "MS Sans Serif");
         },
-        ::testing::ExitedWithCode(1), "orvandel: no font found for \"MS Sans Serif\"");
+        ::testing::ExitedWithCode(1),
+        "orvandel: no font found for \"DejaVu Sans\" \\(install the package fonts-dejavu-core\\)");
 }
 
 TEST(FontCreationDeathTest, AMessageBoxWithoutAFontEndsTheProgramWithOneLine) {
@@ -189,7 +208,7 @@ TEST(FontCreationDeathTest, AMessageBoxWithoutAFontEndsTheProgramWithOneLine) {
             win::text::FontCache::Instance().UseLocator(&nothing);
             MessageBox(nullptr, "Please enter an integer.", "Orvandel", MB_OK);
         },
-        ::testing::ExitedWithCode(1), "^orvandel: no font found for \"MS Sans Serif\"[^\n]*\n$");
+        ::testing::ExitedWithCode(1), "^orvandel: no font found for \"DejaVu Sans\"[^\n]*\n$");
 }
 
 // A memory context; text functions need no bitmap to measure.

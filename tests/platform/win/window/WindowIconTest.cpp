@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "platform/win/WinUser.h"
@@ -10,13 +11,6 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-// The icon's sizes: Linux window managers also get the 48-pixel craft.
-#ifdef _WIN32
-const std::vector<int> kSides = {16, 32};
-#else
-const std::vector<int> kSides = {16, 32, 48};
-#endif
 
 void Put16(std::vector<BYTE>& b, std::size_t at, unsigned v) {
     b.at(at) = BYTE(v);
@@ -89,15 +83,74 @@ TEST(WindowIcon, RefusesWhatIsNoIconImage) {
     EXPECT_TRUE(win::DecodeIconImage(good, &image));
 }
 
+// A .res image of `records` (type, id, data), each with the header the resource compiler writes.
+std::vector<BYTE> ResImage(
+    const std::vector<std::tuple<unsigned, unsigned, std::vector<BYTE>>>& records) {
+    std::vector<BYTE> res;
+    auto record = [&](unsigned type, unsigned id, const std::vector<BYTE>& data) {
+        std::vector<BYTE> header(32, 0);
+        Put32(header, 0, std::uint32_t(data.size()));
+        Put32(header, 4, 32);
+        Put16(header, 8, 0xFFFF);
+        Put16(header, 10, type);
+        Put16(header, 12, 0xFFFF);
+        Put16(header, 14, id);
+        Put16(header, 22, 0x0809);
+        res.insert(res.end(), header.begin(), header.end());
+        res.insert(res.end(), data.begin(), data.end());
+        while (res.size() % 4) res.push_back(0);
+    };
+    record(0, 0, {});
+    for (const auto& [type, id, data] : records) record(type, id, data);
+    return res;
+}
+
+// An icon group naming images by id, with the side and depth of each.
+std::vector<BYTE> IconGroup(const std::vector<std::tuple<int, int, unsigned>>& images) {
+    std::vector<BYTE> g(6 + 14 * images.size(), 0);
+    Put16(g, 2, 1);
+    Put16(g, 4, unsigned(images.size()));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto [side, bits, id] = images[i];
+        g[6 + 14 * i] = BYTE(side);
+        g[7 + 14 * i] = BYTE(side);
+        Put16(g, 10 + 14 * i, unsigned(bits));
+        Put16(g, 18 + 14 * i, id);
+    }
+    return g;
+}
+
+TEST(WindowIcon, LaterIconGroupsAddOnlyTheSizesEarlierOnesLack) {
+    // Group 129 comes first in the image and has a 32-pixel image of more colours; group 128
+    // still decides that size.
+    const std::vector<BYTE> bytes = ResImage({
+        {RT_GROUP_ICON_ID, 129, IconGroup({{32, 8, 3}, {48, 8, 4}})},
+        {RT_GROUP_ICON_ID, 128, IconGroup({{32, 4, 1}, {16, 4, 2}})},
+        {RT_ICON_ID, 1, IconBitmap(32, 4, 0x11, 16)},
+        {RT_ICON_ID, 2, IconBitmap(16, 4, 0x11, 16)},
+        {RT_ICON_ID, 3, IconBitmap(32, 8, 0x01, 256)},
+        {RT_ICON_ID, 4, IconBitmap(48, 8, 0x01, 256)},
+    });
+    const win::ResourceImage resources(bytes);
+    ASSERT_TRUE(resources.IsValid());
+    const std::vector<backend::IconImage> images = win::IconImagesOf(resources);
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].width, 16);
+    EXPECT_EQ(images[1].width, 32);
+    EXPECT_EQ(images[1].argb[32], 0xFF100030u) << "the 16-colour image of group 128";
+    EXPECT_EQ(images[2].width, 48);
+}
+
 TEST(WindowIcon, TheProgramsIconComesAtSixteenThirtyTwoAndFortyEight) {
     const std::vector<backend::IconImage>& images = win::ProgramIconImages();
-    ASSERT_EQ(images.size(), kSides.size());
+    ASSERT_EQ(images.size(), 3u);
+    const int sides[] = {16, 32, 48};
     for (std::size_t i = 0; i < images.size(); ++i) {
-        EXPECT_EQ(images[i].width, kSides[i]);
-        EXPECT_EQ(images[i].height, kSides[i]);
+        EXPECT_EQ(images[i].width, sides[i]);
+        EXPECT_EQ(images[i].height, sides[i]);
         int opaque = 0;
         for (std::uint32_t p : images[i].argb) opaque += (p >> 24) == 0xFF;
-        EXPECT_GT(opaque, kSides[i] * kSides[i] / 4) << kSides[i];
+        EXPECT_GT(opaque, sides[i] * sides[i] / 4) << sides[i];
     }
     // At 32 pixels the 256-colour craft stands for the size: the desktop shows round it.
     int clear = 0;
@@ -120,8 +173,8 @@ TEST(WindowIcon, TopLevelWindowsCarryItAndTheFullScreenSaverDoesNot) {
     std::vector<backend::NativeId> ids = screen.backend().WindowIds();
     ASSERT_EQ(ids.size(), 2u);
     const auto& framedIcons = screen.backend().Window(ids[0])->request.icons;
-    ASSERT_EQ(framedIcons.size(), kSides.size());
-    EXPECT_EQ(framedIcons.back().width, kSides.back());
+    ASSERT_EQ(framedIcons.size(), 3u);
+    EXPECT_EQ(framedIcons[2].width, 48);
     EXPECT_TRUE(screen.backend().Window(ids[1])->request.fullScreen);
     EXPECT_TRUE(screen.backend().Window(ids[1])->request.icons.empty());
     DestroyWindow(framed);
