@@ -2,7 +2,7 @@
    compiles them. Read by orvandel.rc (the resources), res/CMakeLists.txt (the files the build
    expects) and res/artgen/ArtCatalogue.cpp (the recipes), each with its own meaning of:
      ORVANDEL_ART(resource id, resource type, "file", recipe)  a file compiled into the program
-     ORVANDEL_ART_ONLY("file", recipe)                          a file the script does not name
+     ORVANDEL_ART_ONLY("file", recipe)                          a file drawn for the tests only
    where `recipe` is the artgen function that draws the file's bytes. No include guard: each
    reader includes it once with its own definitions. */
 
@@ -24,8 +24,3 @@ ORVANDEL_ART(IDB_LOGO, BITMAP, "154.bmp", DrawLogo)
 
 /* The logo once more without compression, for checking the encoded copy against. */
 ORVANDEL_ART_ONLY("154-plain.bmp", DrawPlainLogo)
-
-/* The program icon as the Windows build links it: the shell shows the three images of 32 and 16
-   pixels, and the 48-pixel one is for Linux window managers. The Windows build finds it in place
-   of orvandel.ico (res/CMakeLists.txt). */
-ORVANDEL_ART_ONLY("windows/orvandel.ico", DrawShellIcon)

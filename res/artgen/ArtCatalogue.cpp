@@ -73,7 +73,6 @@ std::vector<std::uint8_t> DrawPlainLogo() {
 }
 std::vector<std::uint8_t> DrawBlankCursor() { return EncodeBlankCursorFile(); }
 std::vector<std::uint8_t> DrawProgramIcon() { return EncodeIconFile(RenderProgramIcon()); }
-std::vector<std::uint8_t> DrawShellIcon() { return EncodeIconFile(RenderShellIcon()); }
 std::vector<std::uint8_t> DrawLargeWindowIcon() { return EncodeIconFile(RenderLargeWindowIcon()); }
 
 }  // namespace

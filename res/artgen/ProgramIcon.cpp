@@ -114,10 +114,6 @@ std::vector<IconImage> RenderProgramIcon() {
     return {SaucerInTheSky(32), SaucerInTheSky(16), CraftImage(32)};
 }
 
-std::vector<IconImage> RenderShellIcon() {
-    return {SaucerInTheSky(32), SaucerInTheSky(16), CraftImage(32)};
-}
-
 std::vector<IconImage> RenderLargeWindowIcon() { return {CraftImage(48)}; }
 
 }  // namespace artgen

@@ -12,7 +12,4 @@ namespace artgen {
 std::vector<IconImage> RenderProgramIcon();
 std::vector<IconImage> RenderLargeWindowIcon();
 
-// The same without the 48-pixel image: the three images that the Windows shell shows.
-std::vector<IconImage> RenderShellIcon();
-
 }  // namespace artgen

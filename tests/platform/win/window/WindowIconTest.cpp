@@ -12,13 +12,6 @@
 
 namespace {
 
-// The icon's sizes: Linux window managers also get the 48-pixel craft.
-#ifdef _WIN32
-const std::vector<int> kSides = {16, 32};
-#else
-const std::vector<int> kSides = {16, 32, 48};
-#endif
-
 void Put16(std::vector<BYTE>& b, std::size_t at, unsigned v) {
     b.at(at) = BYTE(v);
     b.at(at + 1) = BYTE(v >> 8);
@@ -150,13 +143,14 @@ TEST(WindowIcon, LaterIconGroupsAddOnlyTheSizesEarlierOnesLack) {
 
 TEST(WindowIcon, TheProgramsIconComesAtSixteenThirtyTwoAndFortyEight) {
     const std::vector<backend::IconImage>& images = win::ProgramIconImages();
-    ASSERT_EQ(images.size(), kSides.size());
+    ASSERT_EQ(images.size(), 3u);
+    const int sides[] = {16, 32, 48};
     for (std::size_t i = 0; i < images.size(); ++i) {
-        EXPECT_EQ(images[i].width, kSides[i]);
-        EXPECT_EQ(images[i].height, kSides[i]);
+        EXPECT_EQ(images[i].width, sides[i]);
+        EXPECT_EQ(images[i].height, sides[i]);
         int opaque = 0;
         for (std::uint32_t p : images[i].argb) opaque += (p >> 24) == 0xFF;
-        EXPECT_GT(opaque, kSides[i] * kSides[i] / 4) << kSides[i];
+        EXPECT_GT(opaque, sides[i] * sides[i] / 4) << sides[i];
     }
     // At 32 pixels the 256-colour craft stands for the size: the desktop shows round it.
     int clear = 0;
@@ -179,8 +173,8 @@ TEST(WindowIcon, TopLevelWindowsCarryItAndTheFullScreenSaverDoesNot) {
     std::vector<backend::NativeId> ids = screen.backend().WindowIds();
     ASSERT_EQ(ids.size(), 2u);
     const auto& framedIcons = screen.backend().Window(ids[0])->request.icons;
-    ASSERT_EQ(framedIcons.size(), kSides.size());
-    EXPECT_EQ(framedIcons.back().width, kSides.back());
+    ASSERT_EQ(framedIcons.size(), 3u);
+    EXPECT_EQ(framedIcons[2].width, 48);
     EXPECT_TRUE(screen.backend().Window(ids[1])->request.fullScreen);
     EXPECT_TRUE(screen.backend().Window(ids[1])->request.icons.empty());
     DestroyWindow(framed);
