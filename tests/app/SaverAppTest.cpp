@@ -86,12 +86,7 @@ protected:
         AfxSetCommandLine(int(m_args.size()), m_argv.data());
         return m_app.InitInstance();
     }
-    std::string StoreText() {
-        std::ifstream in(m_store);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string StoreText() { return test_support::SettingsStoreText(m_store); }
 
     std::filesystem::path m_dir;
     std::string m_store;

@@ -1,10 +1,16 @@
 // Shared helpers of the test programs.
 #include "tests/support/TestSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
 
+#include "platform/win/WinReg.h"
 #include "platform/win/WinUser.h"
 
 namespace test_support {
@@ -23,10 +29,30 @@ const bool g_environmentDefaults = [] {
 
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+
+// On Windows the settings are in the registry, not in the file ORVANDEL_REGISTRY names: a test
+// that points it at a private file gets a private key instead, named after that file.
+void FollowStorePath(const char* name, const char* value) {
+    if (std::string_view(name) != "ORVANDEL_REGISTRY") return;
+    std::string key;
+    if (value && *value) {
+        key = "Software\\Orvandel tests\\";
+        for (const char* c = value; *c; ++c)
+            key += (*c == '\\' || *c == '/' || *c == ':') ? '_' : *c;
+    }
+    _putenv_s("ORVANDEL_REGISTRY_ROOT", key.c_str());
+}
+
+}  // namespace
+#endif
+
 void SetEnvironment(const char* name, const char* value, int overwrite) {
     if (!overwrite && std::getenv(name) != nullptr) return;
 #ifdef _WIN32
     _putenv_s(name, value);
+    FollowStorePath(name, value);
 #else
     setenv(name, value, 1);
 #endif
@@ -35,6 +61,7 @@ void SetEnvironment(const char* name, const char* value, int overwrite) {
 void UnsetEnvironment(const char* name) {
 #ifdef _WIN32
     _putenv_s(name, "");  // an empty value removes the variable there
+    FollowStorePath(name, "");
 #else
     unsetenv(name);
 #endif
@@ -90,6 +117,34 @@ bool RunFor(std::uint32_t ms) {
         screen->AdvanceClock(1);
     }
     return true;
+}
+
+std::string SettingsStoreText(const std::string& storePath) {
+#ifdef _WIN32
+    (void)storePath;  // the private key SetEnvironment chose for it stands in for the file
+    const char* kSettings = "Software\\Brackwyn\\Orvandel\\Settings";
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+    std::string text = std::string("[HKEY_CURRENT_USER\\") + kSettings + "]\r\n";
+    for (const char* name :
+         {"Background", "Movement", "UfoCount", "Type1", "Type2", "Type3", "Type4", "Stars"}) {
+        DWORD value = 0, size = sizeof value, type = 0;
+        if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+                ERROR_SUCCESS ||
+            type != REG_DWORD)
+            continue;
+        char line[64];
+        std::snprintf(line, sizeof line, "\"%s\"=dword:%08lx\r\n", name, (unsigned long)value);
+        text += line;
+    }
+    RegCloseKey(key);
+    return text;
+#else
+    std::ifstream in(storePath);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+#endif
 }
 
 }  // namespace test_support

@@ -42,4 +42,11 @@ void UnsetEnvironment(const char* name);
 // path in UTF-8 with '/' separators. Empty when it cannot be made.
 std::string MakeTempFolder(const char* prefix);
 
+// What the settings store at `storePath` (the file ORVANDEL_REGISTRY names) holds, in the registry
+// export form. On Linux it is that file's text. On Windows, where the store is the registry key
+// that path stands for, it is the settings key and its eight values written out in the same form
+// ("[HKEY_CURRENT_USER\...\Settings]", "\"UfoCount\"=dword:0000000a"), read back through the
+// registry functions.
+std::string SettingsStoreText(const std::string& storePath);
+
 }  // namespace test_support

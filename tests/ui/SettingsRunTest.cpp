@@ -36,12 +36,7 @@ protected:
         AfxSetCommandLine(2, argv);
         return m_app.InitInstance();
     }
-    std::string StoreText() {
-        std::ifstream in(m_store);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string StoreText() { return test_support::SettingsStoreText(m_store); }
 
     test_support::HeadlessScreen screen{1024, 768};
     std::filesystem::path m_dir;

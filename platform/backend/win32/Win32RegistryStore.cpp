@@ -1,6 +1,7 @@
 // Win32 backend: the current user's settings in the system registry (HKEY_CURRENT_USER), with
 // the same value names and types as the settings file of Linux. Text values are UTF-8 above this
 // file and UTF-16 in the registry.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +13,28 @@
 namespace backend::win32 {
 
 namespace {
+
+// The key that stands for HKEY_CURRENT_USER: the user's own, or the key under it that
+// ORVANDEL_REGISTRY_ROOT names, so that tests (and test programs run side by side) each keep
+// their settings apart. Read at each call, as the file store reads ORVANDEL_REGISTRY.
+std::wstring RootedPath(std::string_view keyPath) {
+    const char* root = std::getenv("ORVANDEL_REGISTRY_ROOT");
+    if (!root || !*root) return WideText(keyPath);
+    // The stand-in root, with the Software key that every user's HKEY_CURRENT_USER has, made at
+    // its first use.
+    static std::string made;
+    if (made != root) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, WideText(std::string(root) + "\\Software").c_str(),
+                            0, nullptr, 0, KEY_READ, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+            RegCloseKey(key);
+            made = root;
+        }
+    }
+    std::string path = root;
+    if (!keyPath.empty()) path.append("\\").append(keyPath);
+    return WideText(path);
+}
 
 bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
@@ -49,14 +72,14 @@ public:
     StoreStatus OpenKey(std::string_view keyPath) override {
         Key key;
         return StatusOf(
-            RegOpenKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(), 0, KEY_READ, key.out()));
+            RegOpenKeyExW(HKEY_CURRENT_USER, RootedPath(keyPath).c_str(), 0, KEY_READ, key.out()));
     }
 
     StoreStatus CreateKey(std::string_view keyPath, bool* created) override {
         Key key;
         DWORD disposition = 0;
         const LSTATUS error =
-            RegCreateKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(), 0, nullptr, 0,
+            RegCreateKeyExW(HKEY_CURRENT_USER, RootedPath(keyPath).c_str(), 0, nullptr, 0,
                             KEY_READ | KEY_WRITE, nullptr, key.out(), &disposition);
         if (created) *created = error == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
         return StatusOf(error);
@@ -65,7 +88,7 @@ public:
     StoreStatus QueryValue(std::string_view keyPath, std::string_view name,
                            StoredValue* value) override {
         Key key;
-        if (const LSTATUS error = RegOpenKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(), 0,
+        if (const LSTATUS error = RegOpenKeyExW(HKEY_CURRENT_USER, RootedPath(keyPath).c_str(), 0,
                                                 KEY_QUERY_VALUE, key.out());
             error != ERROR_SUCCESS)
             return StatusOf(error);
@@ -102,7 +125,7 @@ public:
                          const StoredValue& value) override {
         Key key;
         if (const LSTATUS error =
-                RegCreateKeyExW(HKEY_CURRENT_USER, WideText(keyPath).c_str(), 0, nullptr, 0,
+                RegCreateKeyExW(HKEY_CURRENT_USER, RootedPath(keyPath).c_str(), 0, nullptr, 0,
                                 KEY_SET_VALUE, nullptr, key.out(), nullptr);
             error != ERROR_SUCCESS)
             return StatusOf(error);

@@ -33,12 +33,7 @@ protected:
         test_support::UnsetEnvironment("ORVANDEL_REGISTRY");
         std::filesystem::remove_all(m_dir);
     }
-    std::string StoreText() {
-        std::ifstream in(m_store);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string StoreText() { return test_support::SettingsStoreText(m_store); }
 
     std::filesystem::path m_dir;
     std::string m_store;

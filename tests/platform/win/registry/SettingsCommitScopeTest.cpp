@@ -61,8 +61,11 @@ TEST_F(SettingsCommitScopeTest, ReadsInsideTheScopeSeeItsWritesBeforeTheFileHasT
         Set(settings, "Stars", 500);
         RegCloseKey(settings);
     }
+#ifndef _WIN32
+    // Linux holds the writes back from the settings file; Windows writes its registry at once.
     const std::optional<std::string> before = folder.ReadStore();
     ASSERT_TRUE(before);
+#endif
 
     {
         const win::SettingsCommitScope outer;
@@ -78,7 +81,9 @@ TEST_F(SettingsCommitScopeTest, ReadsInsideTheScopeSeeItsWritesBeforeTheFileHasT
         }
         RegCloseKey(settings);
 
+#ifndef _WIN32
         EXPECT_EQ(folder.ReadStore(), before) << "nothing is written while the scope is open";
+#endif
         EXPECT_EQ(Read(kSettings, "UfoCount"), 25u);
         EXPECT_EQ(Read(kSettings, "Movement"), 1u);
         EXPECT_EQ(Read(kSettings, "Stars"), 900u) << "an inner scope's write, held by the outer";
@@ -86,12 +91,15 @@ TEST_F(SettingsCommitScopeTest, ReadsInsideTheScopeSeeItsWritesBeforeTheFileHasT
         EXPECT_EQ(Read("Software\\Brackwyn\\Orvandel\\Extra", "Kept"), 7u);
     }
 
+#ifndef _WIN32
     const std::optional<std::string> after = folder.ReadStore();
     ASSERT_TRUE(after);
     EXPECT_NE(after->find("\"UfoCount\"=dword:00000019"), std::string::npos) << *after;
     EXPECT_NE(after->find("\"Movement\"=dword:00000001"), std::string::npos) << *after;
     EXPECT_NE(after->find("\"Stars\"=dword:00000384"), std::string::npos) << *after;
     EXPECT_NE(after->find("\"Kept\"=dword:00000007"), std::string::npos) << *after;
+#endif
+    EXPECT_EQ(Read("Software\\Brackwyn\\Orvandel\\Extra", "Kept"), 7u);
     EXPECT_EQ(Read(kSettings, "UfoCount"), 25u);
 }
 
@@ -100,7 +108,9 @@ TEST_F(SettingsCommitScopeTest, ReadsInsideTheScopeSeeItsWritesWhenThereIsNoFile
     HKEY settings = Create(kSettings);
     Set(settings, "UfoCount", 3);
     RegCloseKey(settings);
+#ifndef _WIN32
     EXPECT_FALSE(folder.ReadStore());
+#endif
     EXPECT_TRUE(KeyOpens(kSettings));
     EXPECT_EQ(Read(kSettings, "UfoCount"), 3u);
 }
