@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows phase of tools/test.sh: cross-builds orvandel.scr and the unit test programs with
-# mingw-w64 (warnings as errors), and runs the test programs under wine in a fresh prefix.
+# mingw-w64 (warnings as errors), runs the test programs under wine in a fresh prefix, and then
+# the program itself under wine (tools/wine-e2e.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v wine >/dev/null 2>&1 || ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
@@ -16,5 +17,9 @@ echo "windows: built with -Werror in $((SECONDS - start)) s"
 # A fresh prefix for each run; the first test program to start makes it (tools/wine-run.sh).
 rm -rf build/windows/wineprefix
 start=$SECONDS
-ctest --preset windows -j"$(nproc)" --timeout 900
+ctest --preset windows -j"$(nproc)" --timeout 300
 echo "windows: tests under wine in $((SECONDS - start)) s"
+# The program itself under wine on a private Xvfb with a window manager: /s, /c, /p, /c:<HWND>.
+start=$SECONDS
+tools/wine-e2e.sh build/windows
+echo "windows: end-to-end under wine in $((SECONDS - start)) s"
