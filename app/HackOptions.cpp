@@ -4,13 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "saver/SaverWnd.h"
+#include "saver/SavedSettings.h"
 
 namespace {
-
-// What the settings dialog lets a user store: 1 to 40 craft, 0 to 1000 stars on its slider.
-constexpr long kDialogMinCraft = 1, kDialogMaxCraft = 40;
-constexpr long kDialogMaxStars = 1000;
 
 constexpr HackOption kOptions[] = {
     {"root", HackEffect::Root, "", 0, 0, 0, 0, 0,
@@ -21,9 +17,10 @@ constexpr HackOption kOptions[] = {
      "draw in an ordinary 1280x720 window of its own"},
     {"help", HackEffect::Help, "", 0, 0, 0, 0, 0, "print this and end"},
     {"version", HackEffect::Version, "", 0, 0, 0, 0, 0, "print the version and end"},
-    {"count", HackEffect::Count, "N", 0, 0, CSaverWnd::kMaxCraft, kDialogMinCraft, kDialogMaxCraft,
-     "number of craft"},
-    {"stars", HackEffect::Stars, "N", 0, 0, long(CSaverWnd::kMaxStars), 0, kDialogMaxStars,
+    {"count", HackEffect::Count, "N", 0, 0, settings::scene_bound::kMaxUfoCount,
+     settings::dialog_range::kMinUfoCount, settings::dialog_range::kMaxUfoCount, "number of craft"},
+    {"stars", HackEffect::Stars, "N", 0, 0, long(settings::scene_bound::kMaxStars),
+     settings::dialog_range::kMinStars, settings::dialog_range::kMaxStars,
      "number of stars on the starfield"},
     {"craft", HackEffect::CraftTypes, "DIGITS", 0, 0, 0, 0, 0,
      "the craft types to choose from, among 1 2 3 4 (such as 13)"},

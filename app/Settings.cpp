@@ -4,53 +4,57 @@
 #include "platform/afx/CWinApp.h"
 #include "ui/SettingsDlg.h"
 
+namespace {
+
+// One setting as the settings run handles it: its value name, the dialog's default, its field
+// and the dialog member of the same name.
+struct DialogSetting {
+    const char* name;
+    int dialogDefault;
+    int SettingsValues::*value;
+    int CSettingsDlg::*member;
+};
+
+// The eight settings in the order the settings run reads and writes them.
+constexpr DialogSetting kDialogSettings[] = {
+    {settings::kBackground, settings::dialog_default::kBackground, &SettingsValues::Background,
+     &CSettingsDlg::m_Background},
+    {settings::kMovement, settings::dialog_default::kMovement, &SettingsValues::Movement,
+     &CSettingsDlg::m_Movement},
+    {settings::kUfoCount, settings::dialog_default::kUfoCount, &SettingsValues::UfoCount,
+     &CSettingsDlg::m_UfoCount},
+    {settings::kType1, settings::dialog_default::kType1, &SettingsValues::Type1,
+     &CSettingsDlg::m_Type1},
+    {settings::kType2, settings::dialog_default::kType2, &SettingsValues::Type2,
+     &CSettingsDlg::m_Type2},
+    {settings::kType3, settings::dialog_default::kType3, &SettingsValues::Type3,
+     &CSettingsDlg::m_Type3},
+    {settings::kType4, settings::dialog_default::kType4, &SettingsValues::Type4,
+     &CSettingsDlg::m_Type4},
+    {settings::kStars, settings::dialog_default::kStars, &SettingsValues::Stars,
+     &CSettingsDlg::m_Stars},
+};
+
+}  // namespace
+
 SettingsValues ReadDialogSettings(CWinApp& app) {
-    using namespace settings;
     SettingsValues v;
     // Each value goes into an int, as the dialog's members are.
-    v.Background = int(app.GetProfileInt(kSection, kBackground, dialog_default::kBackground));
-    v.Movement = int(app.GetProfileInt(kSection, kMovement, dialog_default::kMovement));
-    v.UfoCount = int(app.GetProfileInt(kSection, kUfoCount, dialog_default::kUfoCount));
-    v.Type1 = int(app.GetProfileInt(kSection, kType1, dialog_default::kType1));
-    v.Type2 = int(app.GetProfileInt(kSection, kType2, dialog_default::kType2));
-    v.Type3 = int(app.GetProfileInt(kSection, kType3, dialog_default::kType3));
-    v.Type4 = int(app.GetProfileInt(kSection, kType4, dialog_default::kType4));
-    v.Stars = int(app.GetProfileInt(kSection, kStars, dialog_default::kStars));
+    for (const DialogSetting& s : kDialogSettings)
+        v.*s.value = int(app.GetProfileInt(settings::kSection, s.name, s.dialogDefault));
     return v;
 }
 
 void WriteDialogSettings(CWinApp& app, const SettingsValues& v) {
-    using namespace settings;
-    app.WriteProfileInt(kSection, kBackground, v.Background);
-    app.WriteProfileInt(kSection, kMovement, v.Movement);
-    app.WriteProfileInt(kSection, kUfoCount, v.UfoCount);
-    app.WriteProfileInt(kSection, kType1, v.Type1);
-    app.WriteProfileInt(kSection, kType2, v.Type2);
-    app.WriteProfileInt(kSection, kType3, v.Type3);
-    app.WriteProfileInt(kSection, kType4, v.Type4);
-    app.WriteProfileInt(kSection, kStars, v.Stars);
+    for (const DialogSetting& s : kDialogSettings)
+        app.WriteProfileInt(settings::kSection, s.name, v.*s.value);
 }
 
 int RunSettingsDialogModal(CWnd* pParent, SettingsValues& values) {
     CSettingsDlg dlg(pParent);
-    dlg.m_Background = values.Background;
-    dlg.m_Movement = values.Movement;
-    dlg.m_UfoCount = values.UfoCount;
-    dlg.m_Type1 = values.Type1;
-    dlg.m_Type2 = values.Type2;
-    dlg.m_Type3 = values.Type3;
-    dlg.m_Type4 = values.Type4;
-    dlg.m_Stars = values.Stars;
+    for (const DialogSetting& s : kDialogSettings) dlg.*s.member = values.*s.value;
     int result = int(dlg.DoModal());
-    if (result == IDOK) {
-        values.Background = dlg.m_Background;
-        values.Movement = dlg.m_Movement;
-        values.UfoCount = dlg.m_UfoCount;
-        values.Type1 = dlg.m_Type1;
-        values.Type2 = dlg.m_Type2;
-        values.Type3 = dlg.m_Type3;
-        values.Type4 = dlg.m_Type4;
-        values.Stars = dlg.m_Stars;
-    }
+    if (result == IDOK)
+        for (const DialogSetting& s : kDialogSettings) values.*s.value = dlg.*s.member;
     return result;
 }

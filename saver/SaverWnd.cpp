@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Settings.h"
 #include "platform/afx/CClientDC.h"
 #include "platform/afx/CDC.h"
 #include "platform/afx/CPalette.h"
@@ -17,6 +16,7 @@
 #include "platform/win/WinUser.h"
 #include "res/resource_ids.h"
 #include "saver/CraftMotion.h"
+#include "saver/SavedSettings.h"
 #include "sprites/Sprite.h"
 
 namespace {
@@ -142,7 +142,7 @@ void CSaverWnd::CreatePreviewCraft(int width, int height) {
 }
 
 void CSaverWnd::CreateFullScreenCraft(int width, int height, int nCraft) {
-    nCraft = std::min(nCraft, kMaxCraft);  // 0 or less makes no craft
+    nCraft = std::min(nCraft, settings::scene_bound::kMaxUfoCount);  // 0 or less makes no craft
 
     m_bmpCraft1.LoadBitmapResource(kCraft1Sheet, TRUE);
     m_bmpCraft1.m_grid = CSize(kCraftFrames, 1);
@@ -250,7 +250,7 @@ void CSaverWnd::DrawBackdrop(int width, int height) {
         m_dcBack.PatBlt(0, 0, width, height, BLACKNESS);
         UINT nStars = ReadSetting(settings::kStars, settings::scene_default::kStars);
         if (IsPreviewScene()) nStars /= kPreviewStarDivisor;
-        nStars = std::min(nStars, kMaxStars);
+        nStars = std::min(nStars, settings::scene_bound::kMaxStars);
         for (UINT i = 0; i < nStars; ++i) {
             int y = RandomRange(0, height);
             int x = RandomRange(0, width);

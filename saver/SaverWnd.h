@@ -22,11 +22,6 @@ public:
     static constexpr UINT_PTR kAnimationTimer = 999;
     static constexpr UINT kAnimationIntervalMs = 1;
 
-    // Stored counts beyond these are taken as these, so that a store edited by other means can
-    // neither hang the set-up nor exhaust memory. The settings dialog writes at most 40 craft and
-    // 1000 stars.
-    static constexpr int kMaxCraft = 1000;
-    static constexpr UINT kMaxStars = 100000;
     // Draws of the craft type before the set-up gives up and takes the first enabled type; only
     // a store that changes between two reads can exhaust them.
     static constexpr int kMaxTypeDraws = 64;

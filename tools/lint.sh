@@ -77,8 +77,10 @@ includes "$(git ls-files platform/afx)" "platform/win/([^W\"]|W[^i]|Wi[^n]|[^\"]
 includes "$(git ls-files app saver sprites ui 'gfx/MyBitmap256*')" \
   "platform/win/([^W\"]|W[^i]|Wi[^n]|[^\"]*/)|platform/backend/" \
   "the program includes an internal header of platform/win, or the backends"
-# Floors inside the program: the sprite engine knows nothing of the saver, the dialogs or the
-# application that use it, and CMyBitmap256 nothing of the program above it.
+# Floors inside the program: the saver knows nothing of the application that runs it or of the
+# dialogs beside it, the sprite engine nothing of the saver, the dialogs or the application that
+# use it, and CMyBitmap256 nothing of the program above it.
+includes "$(git ls-files saver)" "app/|ui/" "saver/ includes the application or the dialogs"
 includes "$(git ls-files sprites)" "saver/|ui/|app/" \
   "sprites/ includes the saver, the dialogs or the application"
 includes "$(git ls-files 'gfx/MyBitmap256*')" "sprites/|saver/|ui/|app/" \

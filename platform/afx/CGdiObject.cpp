@@ -50,5 +50,3 @@ BOOL CGdiObject::DeleteObject() {
     }
     return ::DeleteObject(Detach());
 }
-
-BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }

@@ -26,6 +26,4 @@ public:
     HGDIOBJ Detach();
     // Deletes the handle; FALSE when there is none.
     BOOL DeleteObject();
-    // Wraps a stock object, which deleting leaves in place.
-    BOOL CreateStockObject(int nIndex);
 };

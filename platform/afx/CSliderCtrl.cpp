@@ -11,8 +11,6 @@ void CSliderCtrl::SetRangeMin(int nMin, BOOL bRedraw) {
 void CSliderCtrl::SetRangeMax(int nMax, BOOL bRedraw) {
     ::SendMessage(m_hWnd, TBM_SETRANGEMAX, WPARAM(bRedraw), nMax);
 }
-int CSliderCtrl::GetRangeMin() const { return int(::SendMessage(m_hWnd, TBM_GETRANGEMIN, 0, 0)); }
-int CSliderCtrl::GetRangeMax() const { return int(::SendMessage(m_hWnd, TBM_GETRANGEMAX, 0, 0)); }
 void CSliderCtrl::SetTicFreq(int nFreq) { ::SendMessage(m_hWnd, TBM_SETTICFREQ, WPARAM(nFreq), 0); }
 int CSliderCtrl::SetLineSize(int nSize) {
     return int(::SendMessage(m_hWnd, TBM_SETLINESIZE, 0, nSize));

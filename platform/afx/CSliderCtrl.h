@@ -11,8 +11,6 @@ public:
     void SetPos(int nPos);  // redraws; kept inside the range by the control
     void SetRangeMin(int nMin, BOOL bRedraw = FALSE);
     void SetRangeMax(int nMax, BOOL bRedraw = FALSE);
-    int GetRangeMin() const;
-    int GetRangeMax() const;
     void SetTicFreq(int nFreq);
     int SetLineSize(int nSize);  // returns the previous size
     int SetPageSize(int nSize);

@@ -28,7 +28,6 @@ public:
     // Routes an existing window's messages through this object; the old procedure becomes the
     // default handling.
     BOOL SubclassWindow(HWND hWnd);
-    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
     virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
                           DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
@@ -61,10 +60,8 @@ public:
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     DWORD GetStyle() const;
-    DWORD GetExStyle() const;
     int GetDlgCtrlID() const;
     CWnd* GetParent() const;
-    CWnd* GetOwner() const;
     CWnd* GetDlgItem(int nID) const;
     void SetWindowText(LPCTSTR lpszString);
     void GetWindowText(CString& rString) const;

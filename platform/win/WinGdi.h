@@ -104,9 +104,7 @@ UINT GetNearestPaletteIndex(HPALETTE hpal, COLORREF color);
 
 // ---- Text state (kept in the device context for text output) ----
 COLORREF SetTextColor(HDC hdc, COLORREF color);
-COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
 int GetBkMode(HDC hdc);
 

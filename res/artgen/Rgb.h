@@ -29,7 +29,6 @@ struct Rgb {
     Rgb Clamped() const {
         return {std::clamp(r, 0.0f, 1.0f), std::clamp(g, 0.0f, 1.0f), std::clamp(b, 0.0f, 1.0f)};
     }
-    float Luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
 };
 
 constexpr Rgb MixRgb(const Rgb& a, const Rgb& b, float t) { return a + (b - a) * t; }

@@ -31,9 +31,6 @@ inline Vec3 Normalize(const Vec3& v) {
     const float len = Length(v);
     return len > 0 ? v / len : Vec3{0, 1, 0};
 }
-constexpr Vec3 Cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 constexpr Vec3 Reflect(const Vec3& incident, const Vec3& normal) {
     return incident - normal * (2.0f * Dot(incident, normal));
 }

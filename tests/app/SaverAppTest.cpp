@@ -163,6 +163,14 @@ TEST_F(StartUp, SettingsWriteStoresAllEightAndReadsThemBack) {
     std::string text = StoreText();
     EXPECT_NE(text.find("\"UfoCount\"=dword:00000028"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Stars\"=dword:000003e8"), std::string::npos) << text;
+    // A new store lists the values in the order they were written: the settings run's order.
+    std::size_t at = 0;
+    for (const char* name : {"\"Background\"", "\"Movement\"", "\"UfoCount\"", "\"Type1\"",
+                             "\"Type2\"", "\"Type3\"", "\"Type4\"", "\"Stars\""}) {
+        const std::size_t found = text.find(name, at);
+        ASSERT_NE(found, std::string::npos) << name << " missing or out of order\n" << text;
+        at = found;
+    }
 }
 
 }  // namespace

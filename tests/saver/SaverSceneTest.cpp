@@ -9,6 +9,7 @@
 #include "gfx/Display.h"
 #include "platform/afx/CPalette.h"
 #include "platform/win/WinGdi.h"
+#include "saver/SavedSettings.h"
 #include "saver/SaverWnd.h"
 #include "sprites/Sprite.h"
 #include "tests/saver/SaverTestSupport.h"
@@ -191,7 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"NoTypeFiveCraft", {{"UfoCount", 5}, {"Type1", 0}}, 5, {}},
         TypeCase{"CountZero", {{"UfoCount", 0}, {"Type1", 1}}, 0, {}},
         TypeCase{"CountNegative", {{"UfoCount", -7}, {"Type1", 1}}, 0, {}},
-        TypeCase{"CountAboveBound", {{"UfoCount", 0x7FFFFFFF}}, CSaverWnd::kMaxCraft, {}}),
+        TypeCase{"CountAboveBound",
+                 {{"UfoCount", 0x7FFFFFFF}},
+                 settings::scene_bound::kMaxUfoCount,
+                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaverSceneTest, TwoEnabledTypesBothAppear) {
@@ -225,7 +229,7 @@ TEST_F(SaverSceneTest, StoredStarCountIsBounded) {
     CreateFullScreenScene();
     const int programNext = std::rand();
     ReferenceDraws draw(kSeed);
-    draw.Skip(3 * int(CSaverWnd::kMaxStars));
+    draw.Skip(3 * int(settings::scene_bound::kMaxStars));
     EXPECT_EQ(programNext, ReferenceDraws::Next());
 }
 

@@ -32,8 +32,6 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 // WS_GROUP up to the next one with WS_GROUP), wrapping; static controls are passed over.
 HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 
-LRESULT SendDlgItemMessage(HWND hDlg, int id, UINT message, WPARAM wParam, LPARAM lParam);
-
 namespace win {
 
 // Creates a dialog window and its controls from a template, sends WM_INITDIALOG, and shows the
@@ -43,8 +41,7 @@ namespace win {
 HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc,
                               LPARAM param);
 
-// The font and the base units (pixels per 4 horizontal, 8 vertical dialog units) of a dialog.
+// The font of a dialog.
 HFONT DialogFont(HWND hDlg);
-bool GetDialogBaseUnits(HWND hDlg, int* cx, int* cy);
 
 }  // namespace win

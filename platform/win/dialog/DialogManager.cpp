@@ -185,14 +185,6 @@ HFONT DialogFont(HWND hDlg) {
     return s ? s->font : nullptr;
 }
 
-bool GetDialogBaseUnits(HWND hDlg, int* cx, int* cy) {
-    DialogState* s = FindDialogState(hDlg);
-    if (!s) return false;
-    if (cx) *cx = s->baseX;
-    if (cy) *cy = s->baseY;
-    return true;
-}
-
 HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
     RegisterDialogClass();
     RegisterStandardControls();
@@ -321,9 +313,4 @@ BOOL EndDialog(HWND hDlg, INT_PTR result) {
     // Wakes the modal loop, which checks for the end between messages.
     PostMessage(hDlg, WM_NULL, 0, 0);
     return TRUE;
-}
-
-LRESULT SendDlgItemMessage(HWND hDlg, int id, UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND item = GetDlgItem(hDlg, id);
-    return item ? SendMessage(item, message, wParam, lParam) : 0;
 }

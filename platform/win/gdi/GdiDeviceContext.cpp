@@ -248,13 +248,6 @@ int ReleaseDC(HWND, HDC hdc) {
     return 1;
 }
 
-namespace win {
-
-HDC CreatePaintDC(HWND hwnd) { return GetDC(hwnd); }
-void ReleasePaintDC(HWND hwnd, HDC hdc) { ReleaseDC(hwnd, hdc); }
-
-}  // namespace win
-
 namespace {
 
 // Replaces the handle in `slot` by `object` (whose object is `o`), keeping the selection counts
@@ -368,20 +361,10 @@ COLORREF SetTextColor(HDC hdc, COLORREF color) {
     return std::exchange(dc->textColor, color);
 }
 
-COLORREF GetTextColor(HDC hdc) {
-    const DeviceContext* dc = FindDC(hdc);
-    return dc ? dc->textColor : CLR_INVALID;
-}
-
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
     DeviceContext* dc = FindDC(hdc);
     if (!dc) return CLR_INVALID;
     return std::exchange(dc->bkColor, color);
-}
-
-COLORREF GetBkColor(HDC hdc) {
-    const DeviceContext* dc = FindDC(hdc);
-    return dc ? dc->bkColor : CLR_INVALID;
 }
 
 int SetBkMode(HDC hdc, int mode) {

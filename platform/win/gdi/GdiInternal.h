@@ -187,12 +187,3 @@ COLORREF PixelToColor(std::uint32_t pixel, gfx::PixelFormat format);
 void ReportDrawn(const DeviceContext& dc, const DrawTarget& target, const gfx::IntRect& written);
 
 }  // namespace win::gdi
-
-namespace win {
-
-// The device context that BeginPaint hands out and EndPaint releases: the window's client
-// context, like GetDC's.
-HDC CreatePaintDC(HWND hwnd);
-void ReleasePaintDC(HWND hwnd, HDC hdc);
-
-}  // namespace win

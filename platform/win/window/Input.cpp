@@ -313,13 +313,6 @@ HWND SetActiveWindow(HWND hwnd) {
     return old;
 }
 
-BOOL SetForegroundWindow(HWND hwnd) {
-    win::ActivateTopLevel(hwnd);
-    return TRUE;
-}
-
-HWND GetForegroundWindow() { return win::State().active; }
-
 HWND SetCapture(HWND hwnd) {
     HWND old = win::State().capture;
     win::State().capture = hwnd;

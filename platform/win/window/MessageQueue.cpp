@@ -209,11 +209,6 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
                                     false);
 }
 
-BOOL WaitMessage() {
-    MSG msg;
-    return MessageQueue::Get().Next(&msg, nullptr, 0, 0, false, true);
-}
-
 BOOL TranslateMessage(const MSG* msg) {
     MessageQueue& q = MessageQueue::Get();
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;

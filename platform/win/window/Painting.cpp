@@ -232,24 +232,6 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT*) {
-    Window* w = WindowTable::Get().Find(hwnd);
-    if (!w) return FALSE;
-    w->hasUpdate = false;
-    w->updateErase = false;
-    return TRUE;
-}
-
-BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
-    Window* w = WindowTable::Get().Find(hwnd);
-    if (!w || !w->hasUpdate) {
-        if (rect) *rect = RECT{0, 0, 0, 0};
-        return FALSE;
-    }
-    if (rect) *rect = w->update;
-    return TRUE;
-}
-
 BOOL UpdateWindow(HWND hwnd) {
     // Paints the window and its children now, parents first, without waiting for the queue.
     for (int guard = 0; guard < 10000; ++guard) {

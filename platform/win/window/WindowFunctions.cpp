@@ -322,11 +322,6 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     return LONG(SetWindowLongPtr(hwnd, index, value));
 }
 
-WNDPROC GetWindowProc(HWND hwnd) {
-    Window* w = WindowTable::Get().Find(hwnd);
-    return w ? w->proc : nullptr;
-}
-
 WNDPROC SetWindowProc(HWND hwnd, WNDPROC proc) {
     Window* w = WindowTable::Get().Find(hwnd);
     if (!w || !proc) return nullptr;
