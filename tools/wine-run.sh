@@ -15,7 +15,9 @@ if [ ! -e "$WINEPREFIX/.orvandel-ready" ]; then
     flock 9
     if [ ! -e "$WINEPREFIX/.orvandel-ready" ]; then
       rm -rf "$WINEPREFIX"
-      wineboot -i >/dev/null 2>&1
+      # The wine server that wineboot leaves running must not inherit the lock, or it holds it
+      # for as long as it runs and every other program waits here.
+      wineboot -i >/dev/null 2>&1 9>&-
       touch "$WINEPREFIX/.orvandel-ready"
     fi
   ) 9>"$WINEPREFIX.lock"
