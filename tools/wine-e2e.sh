@@ -4,7 +4,8 @@
 # would: /s shows the scene from the values put into the registry, a move of 3 px or less keeps
 # it and a key ends it; /c stores into the registry and shows the validation message; /p puts a
 # child over the host's client area that ends with the host; /c:<HWND> makes the dialog owned by
-# (modal to) the host's window. Screenshots go to build/windows/wine-e2e/ for a person to look at.
+# (modal to) the host's window; the installer puts the saver into the system folder, registers
+# its uninstaller, and a silent uninstall removes both. Screenshots go to build/windows/wine-e2e/ for a person to look at.
 # Wine does not show a child window's pixels when another process owns the parent, so the
 # preview's pixels are checked on the headless backend by the unit tests, not here.
 #   tools/wine-e2e.sh [build dir, default build/windows]
@@ -32,7 +33,7 @@ openbox=$!
 cleanup() {
   wineserver -k 2>/dev/null
   kill "$openbox" "$xvfb" 2>/dev/null
-  rm -rf "$work"
+  [ "${KEEP_WINE_E2E:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -199,6 +200,29 @@ check "/c at 192 dpi is twice as wide" test "${width192:-0}" = "$((2 * ${width96
 xdotool windowactivate --sync "$dialog" 2>/dev/null
 key Escape
 check "/c at 192 dpi ends on Cancel" ended_within "$saver" 15
+
+# The installer, run silently: the saver in the system folder, the uninstaller registered, and a
+# silent uninstall taking both away again. Built here when the package is missing.
+installer=$(ls "$build"/orvandel-*-win64.exe 2>/dev/null | head -1)
+if [ -z "$installer" ]; then
+  cmake --build "$build" --target package >"$work/package.log" 2>&1
+  installer=$(ls "$build"/orvandel-*-win64.exe 2>/dev/null | head -1)
+fi
+check "the installer is built" test -n "$installer"
+if [ -n "$installer" ]; then
+  system=$WINEPREFIX/drive_c/windows/system32
+  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvandel'
+  wine "$(realpath "$installer")" /S >"$work/install.log" 2>&1
+  wineserver -w
+  # The package holds the program stripped of its symbols, as CPack staged it.
+  packaged=$(ls "$build"/_CPack_Packages/win64/NSIS/orvandel-*/orvandel.scr 2>/dev/null | head -1)
+  check "/S installs orvandel.scr into the system folder" cmp -s "${packaged:-$scr}" "$system/orvandel.scr"
+  check "the uninstaller is registered" sh -c "wine reg query '$uninstall_key' /v UninstallString 2>/dev/null | grep -q Uninstall.exe"
+  wine 'C:\Program Files\Orvandel\Uninstall.exe' /S >"$work/uninstall.log" 2>&1
+  wineserver -w
+  check "/S uninstalls the saver" test ! -e "$system/orvandel.scr"
+  check "the uninstaller's entry is gone" sh -c "! wine reg query '$uninstall_key' >/dev/null 2>&1"
+fi
 
 echo "wine-e2e: $failures failed; screenshots in $out"
 [ "$failures" = 0 ]
