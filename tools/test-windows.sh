@@ -17,7 +17,10 @@ echo "windows: built with -Werror in $((SECONDS - start)) s"
 # A fresh prefix for each run; the first test program to start makes it (tools/wine-run.sh).
 rm -rf build/windows/wineprefix
 start=$SECONDS
-ctest --preset windows -j"$(nproc)" --timeout 300
+# The Win32 backend's window tests need a display for wine: a private Xvfb when there is none.
+display_wrap=()
+[ -n "${DISPLAY:-}" ] || display_wrap=(xvfb-run -a -s "-screen 0 1024x768x24")
+"${display_wrap[@]}" ctest --preset windows -j"$(nproc)" --timeout 300
 echo "windows: tests under wine in $((SECONDS - start)) s"
 # The program itself under wine on a private Xvfb with a window manager: /s, /c, /p, /c:<HWND>.
 start=$SECONDS
