@@ -62,13 +62,13 @@ protected:
 };
 
 TEST_F(Win32Backend, ATopLevelWindowHasTheClientAreaAskedAndItsBufferReachesTheScreen) {
-    WindowSpec spec;
-    spec.x = 30;
-    spec.y = 40;
-    spec.width = 160;
-    spec.height = 90;
-    spec.title = "Test \xC3\xA9";
-    const NativeId id = m_display->CreateWindow(spec);
+    WindowSpec request;
+    request.x = 30;
+    request.y = 40;
+    request.width = 160;
+    request.height = 90;
+    request.title = "Test \xC3\xA9";
+    const NativeId id = m_display->CreateWindow(request);
     ASSERT_NE(id, 0u);
     HWND hwnd = HandleOf(id);
     EXPECT_FALSE(IsWindowVisible(hwnd)) << "windows start hidden";
@@ -115,12 +115,12 @@ TEST_F(Win32Backend, AnOwnedWindowPlacedBeforeItShowsPresentsItsWholeBuffer) {
     ASSERT_NE(owner, 0u);
     m_display->ShowWindow(owner, true);
     m_display->Activate(owner);
-    WindowSpec spec;
-    spec.x = spec.y = 20;
-    spec.width = 40;
-    spec.height = 30;
-    spec.transientFor = owner;
-    const NativeId id = m_display->CreateWindow(spec);
+    WindowSpec request;
+    request.x = request.y = 20;
+    request.width = 40;
+    request.height = 30;
+    request.transientFor = owner;
+    const NativeId id = m_display->CreateWindow(request);
     ASSERT_NE(id, 0u);
     m_display->MoveWindow(id, 100, 120, 180, 100);
     m_display->ShowWindow(id, true);
@@ -148,12 +148,12 @@ TEST_F(Win32Backend, AnOwnedWindowPlacedBeforeItShowsPresentsItsWholeBuffer) {
 }
 
 TEST_F(Win32Backend, TheFullScreenWindowIsTopmostOverTheWholeVirtualScreen) {
-    WindowSpec spec;
-    spec.width = m_display->ScreenWidth();
-    spec.height = m_display->ScreenHeight();
-    spec.fullScreen = true;
-    spec.blankCursor = true;
-    const NativeId id = m_display->CreateWindow(spec);
+    WindowSpec request;
+    request.width = m_display->ScreenWidth();
+    request.height = m_display->ScreenHeight();
+    request.fullScreen = true;
+    request.blankCursor = true;
+    const NativeId id = m_display->CreateWindow(request);
     ASSERT_NE(id, 0u);
     HWND hwnd = HandleOf(id);
     RECT area{};
@@ -173,11 +173,11 @@ TEST_F(Win32Backend, TheFullScreenWindowIsTopmostOverTheWholeVirtualScreen) {
 TEST_F(Win32Backend, AnotherProgramsOwnerIsDisabledWhileTheDialogExists) {
     HWND owner = MakePlainWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200);
     ASSERT_NE(owner, nullptr);
-    WindowSpec spec;
-    spec.width = 120;
-    spec.height = 80;
-    spec.transientFor = IdOf(owner);
-    const NativeId id = m_display->CreateWindow(spec);
+    WindowSpec request;
+    request.width = 120;
+    request.height = 80;
+    request.transientFor = IdOf(owner);
+    const NativeId id = m_display->CreateWindow(request);
     ASSERT_NE(id, 0u);
     EXPECT_EQ(GetWindow(HandleOf(id), GW_OWNER), owner);
     EXPECT_EQ(GetParent(HandleOf(id)), owner) << "owned, not a child";
@@ -199,11 +199,11 @@ TEST_F(Win32Backend, APreviewCoversItsHostAndEndsWithIt) {
     EXPECT_EQ(height, client.bottom);
     EXPECT_FALSE(m_display->QueryForeignWindow(0, &width, &height));
 
-    WindowSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.foreignParent = IdOf(host);
-    const NativeId id = m_display->CreateWindow(spec);
+    WindowSpec request;
+    request.width = width;
+    request.height = height;
+    request.foreignParent = IdOf(host);
+    const NativeId id = m_display->CreateWindow(request);
     ASSERT_NE(id, 0u);
     EXPECT_TRUE(IsChild(host, HandleOf(id)));
     m_display->ShowWindow(id, true);
@@ -224,9 +224,9 @@ TEST_F(Win32Backend, APreviewCoversItsHostAndEndsWithIt) {
 }
 
 TEST_F(Win32Backend, AKeyPressComesWithTheCharacterItTypes) {
-    WindowSpec spec;
-    spec.width = spec.height = 50;
-    const NativeId id = m_display->CreateWindow(spec);
+    WindowSpec request;
+    request.width = request.height = 50;
+    const NativeId id = m_display->CreateWindow(request);
     ASSERT_NE(id, 0u);
     HWND hwnd = HandleOf(id);
     const UINT scan = MapVirtualKeyW('A', MAPVK_VK_TO_VSC);
