@@ -2,6 +2,8 @@
 
 #include "platform/win/TextUtf8.h"
 
+namespace win::registry {
+
 namespace {
 
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
@@ -60,3 +62,5 @@ std::optional<std::string> EncodeRegistryText(std::string_view text, RegistryEnc
     if (check != text) return std::nullopt;
     return bytes;
 }
+
+}  // namespace win::registry
