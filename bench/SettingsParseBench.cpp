@@ -13,6 +13,8 @@
 
 #include "platform/win/registry/RegistryDocument.h"
 
+using namespace win::registry;
+
 namespace {
 
 constexpr std::size_t kBytes = std::size_t(1) << 20;

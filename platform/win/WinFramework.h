@@ -8,7 +8,9 @@
 
 #include "platform/win/WinTypes.h"
 
+namespace win::registry {
 class RegistryWriteBatch;
+}
 
 namespace win {
 
@@ -67,7 +69,7 @@ public:
     SettingsCommitScope& operator=(const SettingsCommitScope&) = delete;
 
 private:
-    std::unique_ptr<RegistryWriteBatch> m_batch;
+    std::unique_ptr<win::registry::RegistryWriteBatch> m_batch;
 };
 
 }  // namespace win

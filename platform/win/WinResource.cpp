@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/win/text/TextUtf8.h"
+#include "platform/win/TextUtf8.h"
 
 #ifdef _WIN32
 #include "platform/backend/ProgramResources.h"
@@ -103,12 +103,12 @@ std::string Utf16ToUtf8(const Reader& r, std::size_t offset, std::size_t units) 
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
             const char32_t low = r.U16(offset + 2 * (i + 1));
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                text::AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
                 ++i;
                 continue;
             }
         }
-        text::AppendUtf8(out, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c);
+        AppendUtf8(out, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c);
     }
     return out;
 }

@@ -56,6 +56,9 @@ constexpr UINT PM_REMOVE = 0x0001;
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 
 // ---- Classes and windows ----
+// The class of dialog windows.
+#define WC_DIALOG "#32770"
+
 ATOM RegisterClass(const WNDCLASS* wc);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wc);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,

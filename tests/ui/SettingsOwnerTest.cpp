@@ -9,7 +9,7 @@
 
 #include "app/SaverApp.h"
 #include "platform/win/WinFramework.h"
-#include "platform/win/dialog/DeviceScale.h"
+#include "platform/win/window/DeviceScale.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/DialogScript.h"
 

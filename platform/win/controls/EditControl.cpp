@@ -5,12 +5,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/win/TextUtf8.h"
 #include "platform/win/WinCtrl.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/controls/ClassicLook.h"
 #include "platform/win/controls/ControlState.h"
-#include "platform/win/text/TextUtf8.h"
 
 namespace win::controls {
 
@@ -42,7 +42,7 @@ void ForEachCharacter(std::string_view text, Character character, Point point) {
         if (q == p + 1 && static_cast<unsigned char>(text[p]) < 0x80) {
             point(char32_t(text[p]));
         } else {
-            for (char32_t c : text::DecodeUtf8(text.substr(p, q - p))) point(c);
+            for (char32_t c : DecodeUtf8(text.substr(p, q - p))) point(c);
         }
         p = q;
     }
@@ -211,7 +211,7 @@ void EditControl::Character(char32_t c) {
     // Backspace arrives as a key; its character, like other control characters, inserts nothing.
     if (!IsTypeable(c)) return;
     std::string typed;
-    text::AppendUtf8(typed, c);
+    AppendUtf8(typed, c);
     ReplaceSelection(typed);
 }
 
@@ -290,7 +290,7 @@ std::int64_t EditControl::Advance(HDC hdc, char32_t c) {
     // The text functions add up advances in 64ths of a pixel and round the sum: so the width of
     // 64 copies, in pixels, is one copy's advance in 64ths of a pixel.
     std::string copies;
-    for (int i = 0; i < 64; ++i) text::AppendUtf8(copies, c);
+    for (int i = 0; i < 64; ++i) AppendUtf8(copies, c);
     SIZE extent{};
     GetTextExtentPoint32(hdc, copies.c_str(), int(copies.size()), &extent);
     const std::int64_t advance = std::max<LONG>(extent.cx, 0);

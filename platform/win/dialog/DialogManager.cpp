@@ -5,9 +5,9 @@
 
 #include "platform/win/WinCtrl.h"
 #include "platform/win/WinGdi.h"
-#include "platform/win/dialog/DeviceScale.h"
 #include "platform/win/dialog/Dialog.h"
 #include "platform/win/dialog/DialogState.h"
+#include "platform/win/window/DeviceScale.h"
 #include "platform/win/window/WindowTable.h"
 
 namespace win {

@@ -2,8 +2,8 @@
 // control. Strings are UTF-16 in the resource and UTF-8 once read.
 #include "platform/win/dialog/DialogTemplate.h"
 
+#include "platform/win/TextUtf8.h"
 #include "platform/win/WinResource.h"
-#include "platform/win/text/TextUtf8.h"
 
 namespace win {
 
@@ -67,12 +67,12 @@ private:
         while (c != 0 && m_ok) {
             WORD next = U16();
             if (c >= 0xD800 && c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-                text::AppendUtf8(out, char32_t(0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00)));
+                AppendUtf8(out, char32_t(0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00)));
                 next = U16();
             } else if (c >= 0xD800 && c <= 0xDFFF) {
-                text::AppendUtf8(out, 0xFFFD);
+                AppendUtf8(out, 0xFFFD);
             } else {
-                text::AppendUtf8(out, c);
+                AppendUtf8(out, c);
             }
             c = next;
         }

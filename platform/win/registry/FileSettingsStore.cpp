@@ -3,7 +3,7 @@
 #include "platform/win/registry/RegistryStore.h"
 #include "platform/win/registry/UserSettingsStore.h"
 
-namespace win {
+namespace win::registry {
 
 namespace {
 
@@ -39,4 +39,4 @@ backend::SettingsStore& FileSettingsStore() {
     return store;
 }
 
-}  // namespace win
+}  // namespace win::registry

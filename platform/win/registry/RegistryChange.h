@@ -8,6 +8,8 @@
 
 #include "platform/win/registry/RegistryDocument.h"
 
+namespace win::registry {
+
 struct RegistryChange {
     std::string keyPath;  // full ("HKEY_CURRENT_USER\...")
     bool setsValue = false;
@@ -31,3 +33,5 @@ struct RegistryChange {
         return true;
     }
 };
+
+}  // namespace win::registry

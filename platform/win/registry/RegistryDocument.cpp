@@ -6,6 +6,8 @@
 
 #include "platform/win/WinReg.h"
 
+namespace win::registry {
+
 namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
@@ -498,3 +500,5 @@ std::string RegistryDocument::FormatValueLine(std::string_view name,
     }
     return line + m_eol;
 }
+
+}  // namespace win::registry

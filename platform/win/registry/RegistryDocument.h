@@ -11,6 +11,8 @@
 #include "platform/backend/SettingsStore.h"
 #include "platform/win/WinTypes.h"
 
+namespace win::registry {
+
 // One value's registry type and raw data bytes (REG_DWORD data is 4 little-endian bytes, REG_SZ
 // data is the text with its terminating NUL).
 using RegistryValue = backend::StoredValue;
@@ -72,3 +74,5 @@ private:
     std::vector<Section> m_sections;
     std::string m_eol = "\n";
 };
+
+}  // namespace win::registry

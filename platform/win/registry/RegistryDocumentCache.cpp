@@ -5,6 +5,8 @@
 
 #include "platform/win/registry/RegistryFileReader.h"
 
+namespace win::registry {
+
 namespace {
 
 struct Entry {
@@ -103,3 +105,5 @@ void RegistryDocumentCache::Remember(const std::string& path, const RegistryFile
                                      RegistrySnapshot snapshot) {
     TheCache().Put(path, identity, snapshot);
 }
+
+}  // namespace win::registry

@@ -11,6 +11,8 @@
 #include "platform/win/registry/RegistryFileIdentity.h"
 #include "platform/win/registry/RegistryTextEncoding.h"
 
+namespace win::registry {
+
 struct RegistrySnapshot {
     // Null when the file is unreadable or malformed; a missing or empty file is an empty document.
     std::shared_ptr<const RegistryDocument> document;
@@ -29,3 +31,5 @@ public:
     static void Remember(const std::string& path, const RegistryFileIdentity& identity,
                          RegistrySnapshot snapshot);
 };
+
+}  // namespace win::registry

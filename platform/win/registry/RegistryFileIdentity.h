@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace win::registry {
+
 struct RegistryFileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -28,3 +30,5 @@ private:
         return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
     }
 };
+
+}  // namespace win::registry

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <optional>
 
+namespace win::registry {
+
 namespace {
 
 RegistryFileState Classify(const struct stat& info) {
@@ -90,3 +92,5 @@ RegistryFileContents ReadRegistryFile(const std::string& path) {
     contents.text = std::move(*text);
     return contents;
 }
+
+}  // namespace win::registry

@@ -9,6 +9,8 @@
 #include "platform/win/registry/RegistryFileIdentity.h"
 #include "platform/win/registry/RegistryTextEncoding.h"
 
+namespace win::registry {
+
 // A store of eight settings is a few hundred bytes; a megabyte leaves room for anything else a
 // person keeps beside them, and bounds what a read costs in time and memory.
 constexpr std::size_t kMaxRegistryFileBytes = std::size_t(1) << 20;
@@ -32,3 +34,5 @@ struct RegistryFileContents {
 };
 
 RegistryFileContents ReadRegistryFile(const std::string& path);
+
+}  // namespace win::registry

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+namespace win::registry {
+
 namespace {
 
 // As many links as the kernel follows in one path.
@@ -102,3 +104,5 @@ bool ReplaceRegistryFile(const std::string& target, std::string_view bytes,
     close(dir);
     return synced;
 }
+
+}  // namespace win::registry

@@ -10,6 +10,8 @@
 
 #include "platform/win/registry/RegistryFileIdentity.h"
 
+namespace win::registry {
+
 // The file a save of `path` replaces: `path`, or where its chain of symlinks ends (which need not
 // exist yet). Empty when the chain does not end.
 std::string RegistrySaveTarget(const std::string& path);
@@ -22,3 +24,5 @@ bool RegistryTargetWritable(const std::string& target);
 // anything fails, and then the old file stands.
 bool ReplaceRegistryFile(const std::string& target, std::string_view bytes,
                          RegistryFileIdentity* written);
+
+}  // namespace win::registry

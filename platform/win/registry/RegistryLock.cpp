@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace win::registry {
+
 namespace {
 
 // A waiter is woken when a holder closes the lock file (and retries at least this often, in case
@@ -77,3 +79,5 @@ RegistryLock::Result RegistryLock::Acquire(const std::string& lockPath, int wait
     }
     return result;
 }
+
+}  // namespace win::registry

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace win::registry {
+
 class RegistryLock {
 public:
     enum class Result {
@@ -24,3 +26,5 @@ public:
 private:
     int m_fd = -1;
 };
+
+}  // namespace win::registry

@@ -14,6 +14,8 @@
 #include "platform/win/registry/RegistryTextEncoding.h"
 #include "platform/win/registry/RegistryWriteBatch.h"
 
+namespace win::registry {
+
 namespace {
 
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
@@ -205,3 +207,5 @@ RegistryStatus RegistryStore::Commit(const std::vector<RegistryChange>& changes)
     RegistryDocumentCache::Remember(m_path, written, {std::move(document), snapshot.encoding});
     return RegistryStatus::Ok;
 }
+
+}  // namespace win::registry

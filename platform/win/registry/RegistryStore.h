@@ -15,6 +15,8 @@
 #include "platform/win/registry/RegistryChange.h"
 #include "platform/win/registry/RegistryDocument.h"
 
+namespace win::registry {
+
 // Ok, NotFound, Corrupt (the file is unreadable or malformed; it is left untouched), IoError (the
 // change could not be saved; the old file stands), Busy (another process held the lock for the
 // whole wait; nothing was changed).
@@ -62,3 +64,5 @@ private:
 
     std::string m_path;
 };
+
+}  // namespace win::registry

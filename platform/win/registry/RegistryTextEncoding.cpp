@@ -1,6 +1,8 @@
 #include "platform/win/registry/RegistryTextEncoding.h"
 
-#include "platform/win/text/TextUtf8.h"
+#include "platform/win/TextUtf8.h"
+
+namespace win::registry {
 
 namespace {
 
@@ -27,7 +29,7 @@ std::optional<std::string> DecodeRegistryText(std::string_view bytes, RegistryEn
         const char32_t unit =
             char32_t(std::uint8_t(bytes[i])) | char32_t(std::uint8_t(bytes[i + 1])) << 8;
         if (unit < 0xD800 || unit > 0xDFFF) {
-            win::text::AppendUtf8(text, unit);
+            win::AppendUtf8(text, unit);
             continue;
         }
         // A high surrogate must be followed by a low one.
@@ -35,7 +37,7 @@ std::optional<std::string> DecodeRegistryText(std::string_view bytes, RegistryEn
         const char32_t low =
             char32_t(std::uint8_t(bytes[i + 2])) | char32_t(std::uint8_t(bytes[i + 3])) << 8;
         if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-        win::text::AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        win::AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         i += 2;
     }
     return text;
@@ -43,12 +45,12 @@ std::optional<std::string> DecodeRegistryText(std::string_view bytes, RegistryEn
 
 std::optional<std::string> EncodeRegistryText(std::string_view text, RegistryEncoding encoding) {
     if (encoding == RegistryEncoding::Utf8) return std::string(text);
-    const std::u32string points = win::text::DecodeUtf8(text);
+    const std::u32string points = win::DecodeUtf8(text);
     std::string bytes(kUtf16LeBom);
     std::string check;
     check.reserve(text.size());
     for (char32_t cp : points) {
-        win::text::AppendUtf8(check, cp);
+        win::AppendUtf8(check, cp);
         if (cp < 0x10000) {
             AppendUnit(bytes, char16_t(cp));
         } else {
@@ -60,3 +62,5 @@ std::optional<std::string> EncodeRegistryText(std::string_view text, RegistryEnc
     if (check != text) return std::nullopt;
     return bytes;
 }
+
+}  // namespace win::registry

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace win::registry {
+
 enum class RegistryEncoding { Utf8, Utf16Le };
 
 // The file's text as UTF-8 and its encoding; nothing when UTF-16LE data is ill-formed (an odd
@@ -17,3 +19,5 @@ std::optional<std::string> DecodeRegistryText(std::string_view bytes, RegistryEn
 // The bytes of `text` (UTF-8) in `encoding`; nothing when text that must become UTF-16 is not
 // well-formed UTF-8.
 std::optional<std::string> EncodeRegistryText(std::string_view text, RegistryEncoding encoding);
+
+}  // namespace win::registry

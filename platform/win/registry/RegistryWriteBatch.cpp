@@ -5,6 +5,8 @@
 
 #include "platform/win/registry/RegistryStore.h"
 
+namespace win::registry {
+
 namespace {
 
 struct Batches {
@@ -51,3 +53,5 @@ void RegistryWriteBatch::CommitHeld() {
     }
 #endif
 }
+
+}  // namespace win::registry

@@ -13,6 +13,8 @@
 
 #include "platform/win/registry/RegistryChange.h"
 
+namespace win::registry {
+
 class RegistryWriteBatch {
 public:
     RegistryWriteBatch();   // opens a batch, or joins the one already open
@@ -32,3 +34,5 @@ public:
     // changes silently, as a failed write does, and leaves the file as it was.
     static void CommitHeld();
 };
+
+}  // namespace win::registry

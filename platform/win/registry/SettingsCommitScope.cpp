@@ -4,7 +4,8 @@
 
 namespace win {
 
-SettingsCommitScope::SettingsCommitScope() : m_batch(std::make_unique<RegistryWriteBatch>()) {}
+SettingsCommitScope::SettingsCommitScope()
+    : m_batch(std::make_unique<registry::RegistryWriteBatch>()) {}
 
 SettingsCommitScope::~SettingsCommitScope() = default;
 

@@ -4,20 +4,20 @@
 #include <cstdlib>
 #include <memory>
 
-namespace win {
+namespace win::registry {
 
 backend::SettingsStore& UserSettingsStore() {
 #ifdef _WIN32
-    static const std::unique_ptr<backend::SettingsStore> registry =
+    static const std::unique_ptr<backend::SettingsStore> systemStore =
         backend::CreateRegistrySettingsStore();
 #ifndef ORVANDEL_REGISTRY_ONLY
     const char* path = std::getenv("ORVANDEL_REGISTRY");
     if (path && *path) return FileSettingsStore();
 #endif
-    return *registry;
+    return *systemStore;
 #else
     return FileSettingsStore();
 #endif
 }
 
-}  // namespace win
+}  // namespace win::registry

@@ -6,11 +6,11 @@
 
 #include "platform/backend/SettingsStore.h"
 
-namespace win {
+namespace win::registry {
 
 backend::SettingsStore& UserSettingsStore();
 
 // The registry export file at RegistryStore::CurrentUserPath(), looked up at each call.
 backend::SettingsStore& FileSettingsStore();
 
-}  // namespace win
+}  // namespace win::registry

@@ -9,6 +9,10 @@
 #include "platform/win/registry/RegistryStore.h"
 #include "platform/win/registry/UserSettingsStore.h"
 
+using win::registry::RegistryStatus;
+using win::registry::RegistryStore;
+using win::registry::RegistryValue;
+
 namespace {
 
 // An open key: its path below HKEY_CURRENT_USER and the access it was opened with.
@@ -52,7 +56,7 @@ KeyTable& Keys() {
     return table;
 }
 
-backend::SettingsStore& CurrentUserStore() { return win::UserSettingsStore(); }
+backend::SettingsStore& CurrentUserStore() { return win::registry::UserSettingsStore(); }
 
 // A key name is one or more non-empty names separated by backslashes; control characters would
 // break the store's line format.

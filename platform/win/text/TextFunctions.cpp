@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win/TextUtf8.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/text/FontCache.h"
 #include "platform/win/text/FontObject.h"
 #include "platform/win/text/TextLayout.h"
 #include "platform/win/text/TextRenderer.h"
-#include "platform/win/text/TextUtf8.h"
 
 using namespace win::text;
 
@@ -22,7 +22,9 @@ FontFace* FaceOf(HDC hdc) {
     return dc ? SelectedFont(*dc).face.get() : nullptr;
 }
 
-std::u32string Decode(const char* text, int count) { return DecodeUtf8(TextBytes(text, count)); }
+std::u32string Decode(const char* text, int count) {
+    return win::DecodeUtf8(win::TextBytes(text, count));
+}
 
 // Rectangle edges are pinned so that widths and centring never overflow.
 constexpr LONG kEdge = INT_MAX / 4;

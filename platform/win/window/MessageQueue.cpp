@@ -195,7 +195,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int exitCode) { MessageQueue::Get().PostQuit(exitCode); }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    RegistryWriteBatch::CommitHeld();  // control is back in a message loop
+    win::registry::RegistryWriteBatch::CommitHeld();  // control is back in a message loop
     if (!MessageQueue::Get().Next(msg, hwnd, filterMin, filterMax, true, true)) {
         // Nothing can ever arrive (no display, no timer): end the loop as a quit would.
         *msg = MSG{nullptr, WM_QUIT, 0, 0, 0, {0, 0}};
@@ -204,7 +204,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
-    RegistryWriteBatch::CommitHeld();
+    win::registry::RegistryWriteBatch::CommitHeld();
     return MessageQueue::Get().Next(msg, hwnd, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0,
                                     false);
 }
@@ -227,7 +227,7 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
-    const RegistryWriteBatch batch;  // one handler's writes land as one replacement
+    const win::registry::RegistryWriteBatch batch;  // one handler's writes land as one replacement
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());

@@ -17,6 +17,8 @@
 #include "platform/win/registry/RegistryStore.h"
 #include "tests/platform/win/registry/RegistryTestFolder.h"
 
+using namespace win::registry;
+
 namespace {
 
 constexpr const char* kSettings = "Software\\Brackwyn\\Orvandel\\Settings";

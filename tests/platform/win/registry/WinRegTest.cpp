@@ -11,6 +11,8 @@
 #include "tests/platform/win/registry/RegistryTestFolder.h"
 #include "tests/support/TestSupport.h"
 
+using namespace win::registry;
+
 namespace {
 
 constexpr const char* kSettings = "Software\\Brackwyn\\Orvandel\\Settings";

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/TextUtf8.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/text/FontCache.h"
 #include "platform/win/text/FontLocator.h"
 #include "platform/win/text/FontObject.h"
-#include "platform/win/text/TextUtf8.h"
 #include "tests/support/TestSupport.h"
 
-using win::text::DecodeUtf8;
+using win::DecodeUtf8;
 
 namespace {
 
@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextBytes, CountIsBytesAndNegativeMeansUpToTheNul) {
-    EXPECT_EQ(win::text::TextBytes("abcdef", 3), "abc");
-    EXPECT_EQ(win::text::TextBytes("abcdef", -1), "abcdef");
-    EXPECT_TRUE(win::text::TextBytes(nullptr, 5).empty());
+    EXPECT_EQ(win::TextBytes("abcdef", 3), "abc");
+    EXPECT_EQ(win::TextBytes("abcdef", -1), "abcdef");
+    EXPECT_TRUE(win::TextBytes(nullptr, 5).empty());
 }
 
 TEST(MulDiv, RoundsToNearestAndReportsDivisionByZero) {

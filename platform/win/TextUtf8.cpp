@@ -1,9 +1,9 @@
 // The bytes of a text function's (text, count) argument pair.
-#include "platform/win/text/TextUtf8.h"
+#include "platform/win/TextUtf8.h"
 
 #include <cstring>
 
-namespace win::text {
+namespace win {
 
 std::string_view TextBytes(const char* text, int count) {
     if (!text) return {};
@@ -11,4 +11,4 @@ std::string_view TextBytes(const char* text, int count) {
     return std::string_view(text, std::size_t(count));
 }
 
-}  // namespace win::text
+}  // namespace win

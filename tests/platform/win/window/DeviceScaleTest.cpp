@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "gfx/Blit.h"
-#include "platform/win/dialog/DeviceScale.h"
 #include "platform/win/gdi/GdiScaledBlit.h"
+#include "platform/win/window/DeviceScale.h"
 #include "tests/support/TestSupport.h"
 #include "tests/ui/DialogScript.h"
 

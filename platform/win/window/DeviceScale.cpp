@@ -1,6 +1,6 @@
 // The device scale of dialog windows: from the system's DPI where it has one setting for it
 // (Windows), else from the desktop's Xft.dpi resource or GDK_SCALE.
-#include "platform/win/dialog/DeviceScale.h"
+#include "platform/win/window/DeviceScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "platform/backend/Backend.h"
-#include "platform/win/dialog/Dialog.h"
 #include "platform/win/window/WindowTable.h"
 
 namespace win {

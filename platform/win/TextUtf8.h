@@ -6,7 +6,7 @@
 
 #include "platform/backend/Utf8.h"
 
-namespace win::text {
+namespace win {
 
 using backend::AppendUtf8;
 using backend::DecodeUtf8;
@@ -16,4 +16,4 @@ using backend::kReplacementCharacter;
 // NUL when `count` is negative. Empty for a null pointer.
 std::string_view TextBytes(const char* text, int count);
 
-}  // namespace win::text
+}  // namespace win
