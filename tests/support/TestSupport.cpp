@@ -12,6 +12,7 @@
 
 #include "platform/win/WinReg.h"
 #include "platform/win/WinUser.h"
+#include "saver/SavedSettings.h"
 
 namespace test_support {
 
@@ -122,12 +123,14 @@ bool RunFor(std::uint32_t ms) {
 std::string SettingsStoreText(const std::string& storePath) {
 #ifdef _WIN32
     (void)storePath;  // the private key SetEnvironment chose for it stands in for the file
-    const char* kSettings = "Software\\Brackwyn\\Orvandel\\Settings";
+    using namespace settings;
+    const std::string keyPath = std::string("Software\\Brackwyn\\Orvandel\\") + kSection;
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-    std::string text = std::string("[HKEY_CURRENT_USER\\") + kSettings + "]\r\n";
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return {};
+    std::string text = "[HKEY_CURRENT_USER\\" + keyPath + "]\r\n";
     for (const char* name :
-         {"Background", "Movement", "UfoCount", "Type1", "Type2", "Type3", "Type4", "Stars"}) {
+         {kBackground, kMovement, kUfoCount, kType1, kType2, kType3, kType4, kStars}) {
         DWORD value = 0, size = sizeof value, type = 0;
         if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
                 ERROR_SUCCESS ||

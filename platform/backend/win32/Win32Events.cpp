@@ -21,6 +21,13 @@ bool IsKeyMessage(UINT message) {
            message == WM_SYSKEYUP;
 }
 
+Event CloseRequestFor(HWND hwnd) {
+    Event close;
+    close.type = EventType::CloseRequest;
+    close.window = IdOf(hwnd);
+    return close;
+}
+
 bool KeyIsDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
 unsigned CurrentModifiers() {
@@ -215,24 +222,16 @@ LRESULT Win32Backend::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
                 case SC_MONITORPOWER:
                     if (window->fullScreen) return 0;  // the saver is already running
                     break;
-                case SC_CLOSE: {
-                    Event close;
-                    close.type = EventType::CloseRequest;
-                    close.window = IdOf(hwnd);
-                    Queue(close);
+                case SC_CLOSE:
+                    Queue(CloseRequestFor(hwnd));
                     return 0;
-                }
                 default:
                     break;
             }
             break;
-        case WM_CLOSE: {
-            Event close;
-            close.type = EventType::CloseRequest;
-            close.window = IdOf(hwnd);
-            Queue(close);
+        case WM_CLOSE:
+            Queue(CloseRequestFor(hwnd));
             return 0;
-        }
         case WM_ACTIVATE: {
             Event focus;
             focus.type = LOWORD(wParam) == WA_INACTIVE ? EventType::FocusOut : EventType::FocusIn;
