@@ -10,6 +10,7 @@ packages=(
   x11-xserver-utils x11-xkb-utils xscreensaver xautolock xserver-xephyr libxkbcommon-dev libpng-dev
   desktop-file-utils libxml2-utils man-db dpkg-dev fonts-liberation file lintian
   g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils googletest
+  libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
 )
 
 missing=()
