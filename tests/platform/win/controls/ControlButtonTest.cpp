@@ -226,21 +226,33 @@ TEST_F(ControlButton, DisabledCaptionsAreEngravedAndFocusIsDotted) {
     EXPECT_TRUE(AnyShown(push, caption, control_test::kWhite));
 
     HWND box = Child(WC_BUTTON, "Focus", BS_AUTOCHECKBOX, 10, 50, 100, 20, 2);
-    // The focus rectangle runs one pixel around the caption, above its top.
-    RECT above{16, 0, 100, 3};
+    // The focus rectangle runs one pixel around the caption's cell, which is centred in the box's
+    // height: its top edge is the row above the cell, its bottom edge the row below it.
+    HDC dc = GetDC(box);
+    SIZE cell{};
+    GetTextExtentPoint32(dc, "Focus", -1, &cell);
+    ReleaseDC(box, dc);
+    const int top = (20 - int(cell.cy)) / 2 - 1;
+    const int bottom = top + int(cell.cy) + 1;
+    RECT above{16, 0, 100, top + 1};
+    RECT below{16, bottom, 100, bottom + 1};
     EXPECT_FALSE(AnyShown(box, above, control_test::kBlack));
+    EXPECT_FALSE(AnyShown(box, below, control_test::kBlack));
     SetFocus(box);
     EXPECT_TRUE(AnyShown(box, above, control_test::kBlack));
+    EXPECT_TRUE(AnyShown(box, below, control_test::kBlack));
     int dots = 0, row = -1;
-    for (int y = 0; y < 5 && row < 0; ++y) {
+    for (int y = 0; y <= bottom && row < 0; ++y) {
         if (Shown(box, 20, y) == control_test::kBlack || Shown(box, 21, y) == control_test::kBlack)
             row = y;
     }
+    EXPECT_EQ(row, top);
     ASSERT_GE(row, 0);
     for (int x = 18; x < 40; ++x) dots += Shown(box, x, row) == control_test::kBlack ? 1 : 0;
     EXPECT_EQ(dots, 11) << "every other pixel";
     SetFocus(nullptr);
     EXPECT_FALSE(AnyShown(box, above, control_test::kBlack));
+    EXPECT_FALSE(AnyShown(box, below, control_test::kBlack));
 }
 
 }  // namespace

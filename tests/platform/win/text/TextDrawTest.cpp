@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -89,6 +90,47 @@ public:
             for (int x = left; x < (right < 0 ? m_width : right); ++x) n += At(x, y) == colour;
         return n;
     }
+    // How the pixels in a rectangle that differ from the colour under the text (the fill colour
+    // unless told) stand to the text colour `text`. Each must be a blend of the two: so far from
+    // the colour under it towards the text colour in
+    // every channel (its coverage). Fonts and rasterizers differ in how many pixels they cover
+    // fully (hinted stems or stems that straddle two pixels), not in the ink a text puts down.
+    struct Ink {
+        double total = 0;      // the coverage of every changed pixel, summed
+        double strongest = 0;  // the highest coverage of any pixel
+        int partial = 0;       // pixels between the fill and the text colour
+        int offColour = 0;     // changed pixels that are no blend of the two colours
+    };
+    Ink InkOf(COLORREF text) const { return InkOf(text, m_background, {0, 0, m_width, m_height}); }
+    Ink InkOf(COLORREF text, COLORREF under, const RECT& area) const {
+        const int from[3] = {GetRValue(under), GetGValue(under), GetBValue(under)};
+        const int to[3] = {GetRValue(text), GetGValue(text), GetBValue(text)};
+        Ink ink;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const COLORREF c = At(x, y);
+                if (c == under) continue;
+                const int got[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+                double low = 1, high = 0;
+                bool fits = true;
+                for (int i = 0; i < 3; ++i) {
+                    const int span = to[i] - from[i];
+                    if (std::abs(span) < 32) {
+                        fits = fits && std::abs(got[i] - from[i]) <= 8;
+                        continue;
+                    }
+                    const double share = double(got[i] - from[i]) / span;
+                    low = std::min(low, share);
+                    high = std::max(high, share);
+                }
+                const double coverage = std::clamp((low + high) / 2, 0.0, 1.0);
+                if (!fits || low < -0.05 || high > 1.05 || high - low > 0.1) ++ink.offColour;
+                ink.total += coverage;
+                ink.strongest = std::max(ink.strongest, coverage);
+                ink.partial += c != text;
+            }
+        return ink;
+    }
     TEXTMETRIC Metrics() const {
         TEXTMETRIC tm{};
         GetTextMetrics(m_dc, &tm);
@@ -124,6 +166,9 @@ class TextDraw : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { gfx::Display::Reset(GetParam()); }
     void TearDown() override { gfx::Display::Reset(32); }
+    // Pixels that are no blend of the text and the colour under it; at 8 bits each blend takes
+    // the nearest colour of the palette, which may lie off the line between the two.
+    int OffColour(const Canvas::Ink& ink) const { return GetParam() == 32 ? ink.offColour : 0; }
     test_support::HeadlessScreen m_screen{320, 240};
 };
 
@@ -149,7 +194,11 @@ TEST_P(TextDraw, TextOutPutsTextColouredPixelsInsideItsCellOnly) {
     EXPECT_LE(changed.left, 12);
     EXPECT_GE(changed.right, 10 + extent.cx - 3);
     EXPECT_LE(changed.top, 12 + tm.tmInternalLeading + 1);  // the capital O reaches the cap height
-    EXPECT_GT(canvas.Count(kBlack), 40);
+    // Black ink, as much as the strokes of seventeen letters hold, at full strength somewhere.
+    const Canvas::Ink ink = canvas.InkOf(kBlack);
+    EXPECT_EQ(OffColour(ink), 0);
+    EXPECT_GT(ink.total, 120);
+    EXPECT_GE(ink.strongest, 0.95);
     // Nothing reaches the baseline's descent except the descender of 'g'.
     EXPECT_GT(changed.bottom, 12 + tm.tmAscent);
 }
@@ -159,23 +208,22 @@ TEST_P(TextDraw, BlendsWithTheTextColourOverAnyBackground) {
     SetBkMode(canvas.dc(), TRANSPARENT);
     SetTextColor(canvas.dc(), kBlue);
     TextOut(canvas.dc(), 4, 4, "Wrap", -1);
-    const Box changed = canvas.Changed();
-    int blue = 0, other = 0;
-    for (int y = changed.top; y < changed.bottom; ++y)
-        for (int x = changed.left; x < changed.right; ++x) {
-            const COLORREF c = canvas.At(x, y);
-            if (c == kBlue)
-                ++blue;
-            else if (c != kFace) {
-                ++other;
-                // A partly covered pixel lies between the face colour and the text colour.
+    // Every pixel drawn lies between the face colour and the text colour, and the strokes reach
+    // the text colour.
+    const Canvas::Ink ink = canvas.InkOf(kBlue);
+    EXPECT_GT(ink.total, 40);
+    EXPECT_GE(ink.strongest, 0.95);
+    if (GetParam() == 32) {
+        EXPECT_EQ(OffColour(ink), 0);
+        EXPECT_GT(ink.partial, 10) << "grey-scale edges blend";
+    } else {
+        // The palette holds few blends: each edge pixel takes the nearest colour it has.
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const COLORREF c = canvas.At(x, y);
                 EXPECT_LE(GetRValue(c), 192 + 8);
                 EXPECT_LE(GetGValue(c), 192 + 8);
             }
-        }
-    EXPECT_GT(blue, 10);
-    if (GetParam() == 32) {
-        EXPECT_GT(other, 10) << "grey-scale edges blend";
     }
 }
 
@@ -199,7 +247,10 @@ TEST_P(TextDraw, OpaqueFillsTheCellWithTheBackgroundColourAndTransparentLeavesIt
     SetBkMode(canvas.dc(), TRANSPARENT);
     TextOut(canvas.dc(), 5, 6, text, -1);
     EXPECT_EQ(canvas.Count(kRed), 0);
-    EXPECT_GT(canvas.Count(kBlack), 20);
+    const Canvas::Ink ink = canvas.InkOf(kBlack);
+    EXPECT_EQ(OffColour(ink), 0);
+    EXPECT_GT(ink.total, 60);
+    EXPECT_GE(ink.strongest, 0.95);
 }
 
 TEST_P(TextDraw, ClipRegionLimitsTheText) {
@@ -357,7 +408,11 @@ TEST_P(TextDraw, ExtTextOutOpaqueRectangleAndClipping) {
     EXPECT_EQ(changed.top, 5);
     EXPECT_EQ(changed.right, 50);
     EXPECT_EQ(changed.bottom, 30);
-    EXPECT_GT(canvas.Count(kBlack), 10);
+    // Black text on the red rectangle, clipped to it.
+    const Canvas::Ink ink = canvas.InkOf(kBlack, kRed, r);
+    EXPECT_EQ(OffColour(ink), 0);
+    EXPECT_GT(ink.total, 50);
+    EXPECT_GE(ink.strongest, 0.95);
 }
 
 TEST_P(TextDraw, ExtTextOutSpacesCharactersByTheGivenAdvances) {
