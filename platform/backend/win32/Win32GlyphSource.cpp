@@ -121,7 +121,12 @@ bool GdiGlyphSource::Open(const GlyphRequest& request, std::string* error) {
     m.externalLeading = std::max<int>(0, text.tmExternalLeading);
     m.aveCharWidth = std::max<int>(1, text.tmAveCharWidth);
     m.maxCharWidth = std::max<int>(1, text.tmMaxCharWidth);
-    m.characterHeight = std::max(1, m.height - m.internalLeading);
+    // A negative height asks for that character (em) height, to which GDI scales the outlines;
+    // the internal leading is what the cell has above it. GDI's own figures round the ascent,
+    // descent and leading each, which can put the em a pixel off (39 for 40 under wine) and
+    // with it every advance scaled from the design units.
+    m.characterHeight = height < 0 ? -height : std::max(1, m.height - m.internalLeading);
+    m.internalLeading = std::max(0, m.height - m.characterHeight);
     m.underlineOffset =
         std::clamp(-int(outline.otmsUnderscorePosition), 0, std::max(0, m.descent - 1));
     m.underlineThickness = std::max(1, int(outline.otmsUnderscoreSize));

@@ -109,12 +109,12 @@ public:
         if (error != ERROR_SUCCESS) return StatusOf(error);
         value->type = type;
         if (IsText(type)) {
+            // Every unit, the terminators among them: a list of strings keeps its closing empty
+            // string, and a text stored without its terminator reads back without one.
             std::wstring text(data.size() / sizeof(wchar_t), L'\0');
             if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
-            while (!text.empty() && text.back() == L'\0') text.pop_back();
             const std::string utf8 = Utf8Text(text);
             value->data.assign(utf8.begin(), utf8.end());
-            value->data.push_back(0);
         } else {
             value->data.assign(data.begin(), data.end());
         }
@@ -131,12 +131,11 @@ public:
             return StatusOf(error);
         const std::wstring valueName = WideText(name);
         if (IsText(value.type)) {
-            std::string utf8(value.data.begin(), value.data.end());
-            while (!utf8.empty() && utf8.back() == '\0') utf8.pop_back();
-            const std::wstring text = WideText(utf8);
+            const std::wstring text = WideText(std::string_view(
+                reinterpret_cast<const char*>(value.data.data()), value.data.size()));
             return StatusOf(RegSetValueExW(key.get(), valueName.c_str(), 0, value.type,
                                            reinterpret_cast<const BYTE*>(text.c_str()),
-                                           DWORD((text.size() + 1) * sizeof(wchar_t))));
+                                           DWORD(text.size() * sizeof(wchar_t))));
         }
         return StatusOf(RegSetValueExW(key.get(), valueName.c_str(), 0, value.type,
                                        value.data.empty() ? nullptr : value.data.data(),
