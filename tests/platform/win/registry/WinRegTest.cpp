@@ -1,17 +1,13 @@
-// The registry functions: key handles, size negotiation, how each value type is stored in the
-// file, access rights, and where the store file lives.
+// The registry functions over the settings store of either system: key handles, size
+// negotiation, every value type read back as written, value names and access rights.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdint>
 #include <vector>
 
 #include "platform/win/WinReg.h"
-#include "platform/win/registry/RegistryStore.h"
 #include "tests/platform/win/registry/RegistryTestFolder.h"
-#include "tests/support/TestSupport.h"
-
-using namespace win::registry;
+#include "tests/platform/win/registry/StoredForms.h"
 
 namespace {
 
@@ -27,17 +23,26 @@ protected:
         return key;
     }
 
-    RegistryTestFolder folder;
+    static DWORD ReadDword(HKEY key, const char* name) {
+        DWORD value = 0, size = sizeof value, type = 0;
+        EXPECT_EQ(
+            RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+            ERROR_SUCCESS)
+            << (name ? name : "(default)");
+        EXPECT_EQ(type, DWORD(REG_DWORD));
+        return value;
+    }
+
+    RegistryTestFolder folder;  // a private store for each test
 };
 
 TEST_F(WinRegTest, KeysOpenOnlyOnceCreatedAndIgnoreCase) {
     HKEY key = reinterpret_cast<HKEY>(std::uintptr_t(1));
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(key, nullptr);
-    // The top key for application settings is always there, without a file.
+    // The top key for application settings is always there.
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-    EXPECT_FALSE(folder.ReadStore());
 
     DWORD disposition = 0;
     HKEY settings = Create(kSettings, KEY_ALL_ACCESS, &disposition);
@@ -54,9 +59,6 @@ TEST_F(WinRegTest, KeysOpenOnlyOnceCreatedAndIgnoreCase) {
     ASSERT_EQ(RegOpenKeyEx(brackwyn, "Orvandel\\Settings", 0, KEY_READ, &key), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(brackwyn), ERROR_SUCCESS);
-    EXPECT_EQ(folder.ReadStore(),
-              "Windows Registry Editor Version 5.00\n\n"
-              "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n\n");
 }
 
 TEST_F(WinRegTest, QueryNegotiatesTheBufferSize) {
@@ -86,27 +88,16 @@ TEST_F(WinRegTest, QueryNegotiatesTheBufferSize) {
     RegCloseKey(key);
 }
 
-struct StoredForm {
-    const char* name;
-    DWORD type;
-    std::vector<BYTE> data;
-    std::string line;  // How the value appears in the file.
-};
+class WinRegStoredFormTest : public WinRegTest,
+                             public ::testing::WithParamInterface<registry_test::StoredForm> {};
 
-class WinRegStoredFormTest : public WinRegTest, public ::testing::WithParamInterface<StoredForm> {};
-
-// Every value reads back as the same type and bytes, through the file's text shown here.
+// Every value reads back as the same type and bytes, through a key opened anew.
 TEST_P(WinRegStoredFormTest, ValueReadsBackExactly) {
-    const StoredForm& form = GetParam();
+    const registry_test::StoredForm& form = GetParam();
     HKEY key = Create(kSettings);
     ASSERT_EQ(RegSetValueEx(key, "V", 0, form.type, form.data.data(), DWORD(form.data.size())),
               ERROR_SUCCESS);
     RegCloseKey(key);
-
-    EXPECT_EQ(folder.ReadStore(),
-              "Windows Registry Editor Version 5.00\n\n"
-              "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n" +
-                  form.line + "\n\n");
 
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_READ, &key), ERROR_SUCCESS);
     std::vector<BYTE> buffer(256, 0xcc);
@@ -114,39 +105,21 @@ TEST_P(WinRegStoredFormTest, ValueReadsBackExactly) {
     DWORD size = DWORD(buffer.size());
     ASSERT_EQ(RegQueryValueEx(key, "V", nullptr, &type, buffer.data(), &size), ERROR_SUCCESS);
     buffer.resize(size);
+    std::vector<BYTE> expected = form.data;
+#ifdef _WIN32
+    // The system's registry ends a text stored without its terminator with one.
+    if (form.type == REG_SZ && !expected.empty() && expected.back() != 0) expected.push_back(0);
+#endif
     EXPECT_EQ(type, form.type);
-    EXPECT_EQ(buffer, form.data);
+    EXPECT_EQ(buffer, expected);
     RegCloseKey(key);
 }
 
-std::vector<BYTE> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+INSTANTIATE_TEST_SUITE_P(Types, WinRegStoredFormTest,
+                         ::testing::ValuesIn(registry_test::StoredForms()),
+                         registry_test::FormName);
 
-std::vector<BYTE> Counting(std::size_t n) {
-    std::vector<BYTE> bytes(n);
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = BYTE(i);
-    return bytes;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Types, WinRegStoredFormTest,
-    ::testing::Values(
-        StoredForm{"Dword", REG_DWORD, {0x0a, 0, 0, 0}, "\"V\"=dword:0000000a"},
-        StoredForm{"DwordHighBit", REG_DWORD, {0x78, 0x56, 0x34, 0x92}, "\"V\"=dword:92345678"},
-        StoredForm{"ShortDword", REG_DWORD, {1, 2, 3}, "\"V\"=hex(4):01,02,03"},
-        StoredForm{"Text", REG_SZ, Bytes(std::string_view("a\\b\"c", 6)), "\"V\"=\"a\\\\b\\\"c\""},
-        StoredForm{"EmptyText", REG_SZ, {0}, "\"V\"=\"\""},
-        StoredForm{"TextOverTwoLines", REG_SZ, Bytes(std::string_view("a\nb", 4)),
-                   "\"V\"=hex(1):61,0a,62,00"},
-        StoredForm{"TextWithoutNul", REG_SZ, Bytes("ab"), "\"V\"=hex(1):61,62"},
-        StoredForm{"EmptyBinary", REG_BINARY, {}, "\"V\"=hex:"},
-        StoredForm{"MultiString", REG_MULTI_SZ, Bytes(std::string_view("a\0b\0\0", 5)),
-                   "\"V\"=hex(7):61,00,62,00,00"},
-        StoredForm{"LongBinary", REG_BINARY, Counting(30),
-                   "\"V\"=hex:00,01,02,03,04,05,06,07,08,09,0a,0b,0c,0d,0e,0f,10,11,12,13,14,15,"
-                   "16,\\\n  17,18,19,1a,1b,1c,1d"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WinRegTest, ValueNamesIgnoreCaseAndKeepTheirFirstSpelling) {
+TEST_F(WinRegTest, ValueNamesIgnoreCaseAndTheUnnamedValueIsTheKeys) {
     HKEY key = Create(kSettings);
     const DWORD one = 1;
     const DWORD two = 2;
@@ -154,20 +127,20 @@ TEST_F(WinRegTest, ValueNamesIgnoreCaseAndKeepTheirFirstSpelling) {
               ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueEx(key, "UFOCOUNT", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), 4),
               ERROR_SUCCESS);
-    // The unnamed value is the key's default value, written as "@".
     ASSERT_EQ(RegSetValueEx(key, nullptr, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
               ERROR_SUCCESS);
     RegCloseKey(key);
-    EXPECT_EQ(folder.ReadStore(),
-              "Windows Registry Editor Version 5.00\n\n"
-              "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n"
-              "\"UfoCount\"=dword:00000002\n"
-              "@=dword:00000001\n\n");
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(ReadDword(key, "ufocount"), 2u);
+    EXPECT_EQ(ReadDword(key, "UfoCount"), 2u);
+    EXPECT_EQ(ReadDword(key, nullptr), 1u);
+    EXPECT_EQ(ReadDword(key, ""), 1u);
+    RegCloseKey(key);
 }
 
 TEST_F(WinRegTest, HandlesCarryTheirAccessAndDieWhenClosed) {
     HKEY readOnly = nullptr;
-    Create(kSettings);
+    RegCloseKey(Create(kSettings));
     ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_READ, &readOnly), ERROR_SUCCESS);
     const DWORD one = 1;
     const BYTE* data = reinterpret_cast<const BYTE*>(&one);
@@ -189,7 +162,7 @@ TEST_F(WinRegTest, HandlesCarryTheirAccessAndDieWhenClosed) {
     EXPECT_EQ(RegCloseKey(writeOnly), ERROR_SUCCESS);
 }
 
-TEST_F(WinRegTest, NamesThatWouldBreakTheFileAreRefused) {
+TEST_F(WinRegTest, MalformedKeyAndValueNamesAreRefused) {
     HKEY key = nullptr;
     for (const char* bad : {"\\Software", "Software\\", "Software\\\\A", "Soft\nware", "A\rB"}) {
         EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, bad, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -202,73 +175,11 @@ TEST_F(WinRegTest, NamesThatWouldBreakTheFileAreRefused) {
     EXPECT_EQ(
         RegSetValueEx(key, "Two\nLines", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4),
         ERROR_INVALID_PARAMETER);
+    DWORD size = 4, value = 0;
+    EXPECT_EQ(RegQueryValueEx(key, "Two\nLines", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                              &size),
+              ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
-    EXPECT_EQ(folder.ReadStore(),
-              "Windows Registry Editor Version 5.00\n\n"
-              "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n\n");
-}
-
-TEST_F(WinRegTest, AMalformedStoreReadsAsEmptyAndRefusesWrites) {
-    const std::string broken =
-        "Windows Registry Editor Version 5.00\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Brackwyn\\Orvandel\\Settings]\n"
-        "\"UfoCount\"=dword:00000005\n"
-        "\"Blob\"=hex:0q\n";
-    folder.WriteStore(broken);
-    HKEY key = nullptr;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kSettings, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                             &key, nullptr),
-              ERROR_BADDB);
-    EXPECT_EQ(key, nullptr);
-    EXPECT_EQ(folder.ReadStore(), broken);
-}
-
-// Sets or clears one environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        value ? test_support::SetEnvironment(name, value, 1) : test_support::UnsetEnvironment(name);
-    }
-    ~ScopedEnv() {
-        m_old ? test_support::SetEnvironment(m_name, m_old->c_str(), 1)
-              : test_support::UnsetEnvironment(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-TEST_F(WinRegTest, TheStoreFileIsFoundThroughTheEnvironment) {
-    struct Case {
-        const char* registry;
-        const char* xdg;
-        const char* home;
-        std::string expected;
-    };
-    for (const Case& c :
-         {Case{"/x/own.reg", "/cfg", "/home/u", "/x/own.reg"},
-          Case{"", "/cfg", "/home/u", "/cfg/orvandel/user.reg"},
-          Case{nullptr, "/cfg", "/home/u", "/cfg/orvandel/user.reg"},
-          Case{nullptr, nullptr, "/home/u", "/home/u/.config/orvandel/user.reg"},
-          Case{nullptr, "", "/home/u", "/home/u/.config/orvandel/user.reg"},
-          Case{nullptr, "relative", "/home/u", "/home/u/.config/orvandel/user.reg"}}) {
-        ScopedEnv registry("ORVANDEL_REGISTRY", c.registry);
-        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(RegistryStore::CurrentUserPath(), c.expected);
-    }
-
-    // Missing folders on the way to the file are made, private to the user.
-    const std::string config = folder.Dir() + "/xdg";
-    ScopedEnv registry("ORVANDEL_REGISTRY", nullptr);
-    ScopedEnv xdg("XDG_CONFIG_HOME", config.c_str());
-    RegCloseKey(Create(kSettings));
-    EXPECT_TRUE(std::filesystem::is_regular_file(config + "/orvandel/user.reg"));
-    EXPECT_EQ(RegistryTestFolder::Mode(config), 0700u);
-    EXPECT_EQ(RegistryTestFolder::Mode(config + "/orvandel"), 0700u);
 }
 
 }  // namespace
