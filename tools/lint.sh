@@ -11,7 +11,7 @@ if [ -n "$x11" ]; then
   echo "lint: X11 headers outside platform/backend/x11:"; echo "$x11"; status=1
 fi
 # libdbus-1 only in GNOME's idle monitor.
-dbus=$(grep -rlE '#include *<dbus/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/dbus|tests/support/dbus|build)/' || true)
+dbus=$(grep -rlE '#include *<dbus/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/dbus|tests/e2e/helpers|build)/' || true)
 if [ -n "$dbus" ]; then
   echo "lint: D-Bus headers outside platform/backend/dbus:"; echo "$dbus"; status=1
 fi
