@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,12 +100,14 @@ TEST(IdleRunnerX11, StartsTheSaverAfterEachIdlePeriodAndAStopSignalEndsBoth) {
     timeline.Mark("runner started: orvandel --idle " + std::string(kPeriodMinutes));
 
     // Input more often than the period keeps the saver away.
+    long long lastInput = 0;
     for (int i = 0; i < 10; ++i) {
-        RunCommand({"xdotool", "mousemove", std::to_string(100 + 10 * i), "100"}, display);
         usleep(500 * 1000);
         ASSERT_FALSE(SaverVisible(display)) << "the saver came while the pointer moved";
+        RunCommand({"xdotool", "mousemove", std::to_string(100 + 10 * i), "100"}, display);
+        lastInput = timeline.Now();
     }
-    long long lastInput = timeline.Mark("pointer moved every 0.5 s for 5 s; the last move now");
+    timeline.Mark("pointer moved every 0.5 s for 5 s; the last move just now");
 
     for (int period = 1; period <= 3; ++period) {
         const std::string id = test_support::FindWindowByTitle(display, "Orvandel", kAppearMs);
@@ -148,6 +152,127 @@ TEST(IdleRunnerX11, StartsTheSaverAfterEachIdlePeriodAndAStopSignalEndsBoth) {
         ++starts;
     EXPECT_EQ(starts, 3u) << runnerLog;
     EXPECT_NE(runnerLog.find("stop signal: saver stopped"), std::string::npos) << runnerLog;
+}
+
+// A session bus of the test's own (dbus-daemon with the session configuration, on a socket in a
+// private folder); stopped with the object.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus() {
+        char pattern[] = "/tmp/orvandel-bus-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        m_folder = pattern;
+        m_address = "unix:path=" + m_folder + "/bus";
+        m_daemon = std::make_unique<test_support::BackgroundProgram>(
+            "/usr/bin/dbus-daemon",
+            std::vector<std::string>{"--session", "--nofork", "--nopidfile",
+                                     "--address=" + m_address, "--print-address=1"},
+            std::vector<std::pair<std::string, std::string>>{}, m_folder + "/daemon.log");
+        m_ready = test_support::WaitForLines(m_folder + "/daemon.log", m_address, 1, 10000);
+    }
+    ~PrivateSessionBus() {
+        if (m_daemon) m_daemon->Terminate();
+        m_daemon.reset();
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
+    }
+    bool ready() const { return m_ready; }
+    const std::string& address() const { return m_address; }
+    const std::string& folder() const { return m_folder; }
+
+private:
+    std::string m_folder, m_address;
+    std::unique_ptr<test_support::BackgroundProgram> m_daemon;
+    bool m_ready = false;
+};
+
+TEST(IdleRunnerGnome, MutterIdleMonitorOnTheSessionBusStartsTheSaverAndItsLossEndsTheRunner) {
+    if (!test_support::XvfbAvailable() || !test_support::ProgramAvailable("xdotool") ||
+        !test_support::ProgramAvailable("dbus-daemon") ||
+        !test_support::ProgramAvailable("dbus-send"))
+        GTEST_SKIP() << "Xvfb, xdotool, dbus-daemon or dbus-send is not installed";
+    test_support::XvfbServer server(640, 480, 24, {});
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string& display = server.display();
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.ready()) << "dbus-daemon did not start";
+    const std::string fakeLog = bus.folder() + "/fake.log";
+    auto monitor = std::make_unique<test_support::BackgroundProgram>(
+        FAKE_MUTTER_IDLE_MONITOR, std::vector<std::string>{},
+        std::vector<std::pair<std::string, std::string>>{
+            {"DBUS_SESSION_BUS_ADDRESS", bus.address()}},
+        fakeLog);
+    ASSERT_TRUE(test_support::WaitForLines(fakeLog, "ready", 1, 10000))
+        << test_support::ReadTextFile(fakeLog);
+    auto tellInput = [&] {
+        const auto sent =
+            RunCommand({"env", "DBUS_SESSION_BUS_ADDRESS=" + bus.address(), "dbus-send",
+                        "--session", "--print-reply", "--dest=org.gnome.Mutter.IdleMonitor",
+                        "/org/gnome/Mutter/IdleMonitor/Core", "org.orvandel.FakeIdleMonitor.Input"},
+                       "");
+        EXPECT_EQ(sent.status, 0);
+    };
+
+    test_support::TemporaryStore store({{"UfoCount", 8}, {"Background", 1}});
+    const std::string log = BesideBinary("idle-gnome.log");
+    IdleTimeline timeline(
+        "GNOME's IdleMonitor (a fake on a private session bus), saver on Xvfb, period 3 s",
+        BesideBinary("idle-gnome-timeline.txt"));
+    // WAYLAND_DISPLAY names a compositor without an idle protocol (here: none at all), as on
+    // GNOME; the saver itself goes to the X display.
+    test_support::BackgroundProgram runner(ORVANDEL_BINARY, {"--idle", kPeriodMinutes},
+                                           {{"DISPLAY", display},
+                                            {"WAYLAND_DISPLAY", "orvandel-test-no-compositor"},
+                                            {"XDG_RUNTIME_DIR", bus.folder()},
+                                            {"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                                            {"ORVANDEL_BACKEND", "x11"},
+                                            {"ORVANDEL_REGISTRY", store.path()}},
+                                           log);
+    timeline.Mark("runner started: orvandel --idle " + std::string(kPeriodMinutes));
+    ASSERT_TRUE(test_support::WaitForLines(log, "waiting for", 1, 10000))
+        << test_support::ReadTextFile(log);
+    EXPECT_NE(test_support::ReadTextFile(log).find(
+                  "orvandel: idle periods from org.gnome.Mutter.IdleMonitor on the session bus\n"),
+              std::string::npos)
+        << test_support::ReadTextFile(log);
+
+    long long lastInput = 0;
+    for (int i = 0; i < 10; ++i) {
+        usleep(500 * 1000);
+        ASSERT_FALSE(SaverVisible(display)) << "the saver came while input came";
+        tellInput();
+        lastInput = timeline.Now();
+    }
+    timeline.Mark("input every 0.5 s for 5 s; the last just now");
+    for (int period = 1; period <= 2; ++period) {
+        const std::string id = test_support::FindWindowByTitle(display, "Orvandel", kAppearMs);
+        ASSERT_FALSE(id.empty()) << "no saver in idle period " << period << "\n"
+                                 << test_support::ReadTextFile(log);
+        const long long appeared =
+            timeline.Mark("saver window appeared (period " + std::to_string(period) + ")");
+        EXPECT_GE(appeared - lastInput, kPeriodMs - 500) << "it came before the period was over";
+        if (period == 2) break;
+        // A key reaches both the saver and, on GNOME, the compositor's idle time.
+        RunCommand({"xdotool", "key", "Escape"}, display);
+        tellInput();
+        lastInput = timeline.Mark("key pressed, and input told to the idle monitor");
+        ASSERT_TRUE(WaitUntilGone(display, 10000)) << "the saver did not end on input";
+        timeline.Mark("saver window gone");
+        ASSERT_TRUE(test_support::WaitForLines(log, ": input\n", 1, 10000))
+            << test_support::ReadTextFile(log);
+        timeline.Mark("runner says: input");
+    }
+
+    monitor.reset();  // GNOME's idle monitor goes away (the session ends)
+    timeline.Mark("idle monitor service killed while the saver runs");
+    EXPECT_EQ(runner.WaitForExit(15000), 1);
+    timeline.Mark("runner ended");
+    EXPECT_TRUE(WaitUntilGone(display, 10000)) << "the saver outlived its runner";
+    timeline.Mark("saver window gone");
+    const std::string runnerLog = test_support::ReadTextFile(log);
+    timeline.Report(runnerLog);
+    EXPECT_NE(runnerLog.find("the idle source is gone"), std::string::npos) << runnerLog;
+    EXPECT_NE(runnerLog.find("saver stopped"), std::string::npos) << runnerLog;
+    EXPECT_EQ(test_support::Occurrences(runnerLog, "saver started"), 2) << runnerLog;
 }
 
 TEST(IdleRunner, FailsWithTheReasonWithoutAnIdleSourceOrWithABadPeriod) {
