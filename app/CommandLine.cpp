@@ -340,7 +340,10 @@ std::string HackUsage() {
            "\n"
            "Exit status: 1 when a hack-mode command line is wrong or names no window, when\n"
            "there is no X display, or when no font is found, with one line on standard error\n"
-           "saying why; 0 otherwise, also when the first argument chooses no mode.\n";
+           "saying why; 0 otherwise, also when the first argument chooses no mode.\n"
+           "The idle runner ends with 1 when its minutes are wrong, when the session offers no\n"
+           "way to learn of idle periods, and when that goes away (the session ended), with the\n"
+           "reason on standard error; with 0 after a stop signal.\n";
 }
 
 std::string VersionLine() { return std::string("orvandel ") + ORVANDEL_VERSION + "\n"; }
