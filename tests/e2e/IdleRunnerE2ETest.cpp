@@ -154,6 +154,22 @@ TEST(IdleRunnerX11, StartsTheSaverAfterEachIdlePeriodAndAStopSignalEndsBoth) {
     EXPECT_NE(runnerLog.find("stop signal: saver stopped"), std::string::npos) << runnerLog;
 }
 
+// The X server going ends the runner at once, though its next question was ten minutes away.
+TEST(IdleRunnerX11, EndsWithStatusOneWhenTheServerGoes) {
+    if (!test_support::XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
+    test_support::XvfbServer server(320, 240, 24, {});
+    ASSERT_TRUE(server.running()) << server.error();
+    const std::string log = BesideBinary("idle-x11-lost.log");
+    test_support::BackgroundProgram runner(ORVANDEL_BINARY, {"--idle", "10"},
+                                           {{"DISPLAY", server.display()}}, log);
+    ASSERT_TRUE(test_support::WaitForLines(log, "waiting for", 1, 10000))
+        << test_support::ReadTextFile(log);
+    server.Stop();
+    EXPECT_EQ(runner.WaitForExit(10000), 1) << test_support::ReadTextFile(log);
+    EXPECT_NE(test_support::ReadTextFile(log).find("the idle source is gone"), std::string::npos)
+        << test_support::ReadTextFile(log);
+}
+
 // A session bus of the test's own (dbus-daemon with the session configuration, on a socket in a
 // private folder); stopped with the object.
 class PrivateSessionBus {

@@ -70,9 +70,10 @@ public:
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         std::vector<std::string> envStrings{"PATH=/usr/local/bin:/usr/bin:/bin"};
         for (const auto& [name, value] : environment) envStrings.push_back(name + "=" + value);
+        // Emptied before the program starts, so that nobody reads a previous run's lines.
+        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         m_pid = fork();
         if (m_pid == 0) {
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out >= 0) {
                 dup2(out, STDOUT_FILENO);
                 dup2(out, STDERR_FILENO);
@@ -85,6 +86,7 @@ public:
             execve(program.c_str(), argv.data(), envp.data());
             _exit(127);
         }
+        if (out >= 0) close(out);
     }
     ~BackgroundProgram() {
         if (m_pid > 0 && test_support::WaitForExit(m_pid, 0) < 0) {
@@ -95,6 +97,7 @@ public:
     BackgroundProgram(const BackgroundProgram&) = delete;
     BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
+    pid_t pid() const { return m_pid; }
     void Terminate() {
         if (m_pid > 0) kill(m_pid, SIGTERM);
     }

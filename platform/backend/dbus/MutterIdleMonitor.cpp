@@ -1,6 +1,7 @@
 // Idle periods of a GNOME session, whose compositor offers no Wayland idle protocol: the idle time
 // of org.gnome.Mutter.IdleMonitor on the session bus (GetIdletime, in ms), asked on a private
-// connection as the period would end and, once idle, often enough to see the next input.
+// connection as the period would end and, once idle, often enough to see the next input. The
+// connection is watched too, so that a bus that goes is seen at once.
 #include <dbus/dbus.h>
 #include <time.h>
 
@@ -59,10 +60,18 @@ public:
     }
 
     std::string Source() const override { return std::string(kService) + " on the session bus"; }
-    int Descriptor() const override { return -1; }
+    int Descriptor() const override {
+        int fd = -1;
+        return dbus_connection_get_unix_fd(bus_, &fd) ? fd : -1;
+    }
     int NextCheckMs() override { return polled_.NextCheckMs(); }
 
     bool Update(std::vector<IdleChange>* changes) override {
+        // Messages nobody asked for (the bus's own signals) are read and dropped.
+        dbus_connection_read_write(bus_, 0);
+        while (dbus_connection_dispatch(bus_) == DBUS_DISPATCH_DATA_REMAINS) {
+        }
+        if (!dbus_connection_get_is_connected(bus_)) return false;
         std::uint64_t idleMs = 0;
         std::string why;
         if (!GetIdletime(bus_, &idleMs, &why)) return false;
