@@ -31,6 +31,9 @@ public:
     virtual bool Update(std::vector<IdleChange>* changes) = 0;
 };
 
+// The monotonic clock in ms, on which the sources that are asked measure the periods.
+long long IdleClockMs();
+
 // Each source for periods of `idleMs`, or null with the reason in `why`.
 std::unique_ptr<IdleMonitor> OpenWaylandIdleMonitor(unsigned idleMs, std::string* why);
 std::unique_ptr<IdleMonitor> OpenMutterIdleMonitor(unsigned idleMs, std::string* why);

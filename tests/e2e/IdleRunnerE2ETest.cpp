@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/IdleTimeline.h"
+#include "tests/support/IdleRunnerSupport.h"
 #include "tests/support/OrvandelRun.h"
 #include "tests/support/XvfbServer.h"
 
@@ -25,29 +25,6 @@ namespace {
 using test_support::IdleTimeline;
 using test_support::Image;
 using test_support::RunCommand;
-
-constexpr const char* kPeriodMinutes = "0.05";  // 3 s
-constexpr long long kPeriodMs = 3000;
-// The saver comes within this long after a period ends: generous, for a loaded machine.
-constexpr int kAppearMs = 20000;
-
-std::string BesideBinary(const std::string& name) {
-    return std::string(ORVANDEL_BINARY) + "-" + name;
-}
-
-bool SaverVisible(const std::string& display) {
-    return !RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Orvandel$"}, display)
-                .output.empty();
-}
-
-bool WaitUntilGone(const std::string& display, int timeoutMs) {
-    for (long long end = test_support::MonotonicMs() + timeoutMs;
-         test_support::MonotonicMs() < end;) {
-        if (!SaverVisible(display)) return true;
-        usleep(50 * 1000);
-    }
-    return false;
-}
 
 int Count(const Image& shot, bool lit) {
     return int(std::count_if(shot.pixels.begin(), shot.pixels.end(),
@@ -93,34 +70,39 @@ TEST(IdleRunnerX11, StartsTheSaverAfterEachIdlePeriodAndAStopSignalEndsBoth) {
     ASSERT_TRUE(server.running()) << server.error();
     const std::string& display = server.display();
     test_support::TemporaryStore store({{"UfoCount", 8}, {"Background", 1}});
-    const std::string log = BesideBinary("idle-x11.log");
+    const std::string log = test_support::BesideBinary("idle-x11.log");
     IdleTimeline timeline("X11 (MIT-SCREEN-SAVER) on Xvfb, period 3 s",
-                          BesideBinary("idle-x11-timeline.txt"));
-    test_support::ProgramRun runner(display, store.path(), {"--idle", kPeriodMinutes}, {}, log);
-    timeline.Mark("runner started: orvandel --idle " + std::string(kPeriodMinutes));
+                          test_support::BesideBinary("idle-x11-timeline.txt"));
+    test_support::ProgramRun runner(display, store.path(),
+                                    {"--idle", test_support::kIdlePeriodMinutes}, {}, log);
+    timeline.Mark("runner started: orvandel --idle " +
+                  std::string(test_support::kIdlePeriodMinutes));
 
     // Input more often than the period keeps the saver away.
     long long lastInput = 0;
     for (int i = 0; i < 10; ++i) {
         usleep(500 * 1000);
-        ASSERT_FALSE(SaverVisible(display)) << "the saver came while the pointer moved";
+        ASSERT_FALSE(test_support::SaverVisible(display))
+            << "the saver came while the pointer moved";
         RunCommand({"xdotool", "mousemove", std::to_string(100 + 10 * i), "100"}, display);
         lastInput = timeline.Now();
     }
     timeline.Mark("pointer moved every 0.5 s for 5 s; the last move just now");
 
     for (int period = 1; period <= 3; ++period) {
-        const std::string id = test_support::FindWindowByTitle(display, "Orvandel", kAppearMs);
+        const std::string id = test_support::FindWindowByTitle(display, "Orvandel",
+                                                               test_support::kSaverAppearsWithinMs);
         ASSERT_FALSE(id.empty()) << "no saver in idle period " << period;
         const long long appeared =
             timeline.Mark("saver window appeared (period " + std::to_string(period) + ")");
-        EXPECT_GE(appeared - lastInput, kPeriodMs - 500) << "it came before the period was over";
+        EXPECT_GE(appeared - lastInput, test_support::kIdlePeriodMs - 500)
+            << "it came before the period was over";
         if (period == 1) {
             usleep(700 * 1000);
             Image shot;
             std::string error;
             ASSERT_TRUE(test_support::CaptureRoot(display, &shot, &error)) << error;
-            test_support::WritePng(shot, BesideBinary("idle-x11.png"));
+            test_support::WritePng(shot, test_support::BesideBinary("idle-x11.png"));
             EXPECT_GT(Count(shot, false), 640 * 480 / 2) << "the saver covers the screen";
             EXPECT_GT(Count(shot, true), 300) << "with craft and stars";
         }
@@ -130,7 +112,8 @@ TEST(IdleRunnerX11, StartsTheSaverAfterEachIdlePeriodAndAStopSignalEndsBoth) {
         else
             RunCommand({"xdotool", "mousemove_relative", "--", "20", "20"}, display);
         lastInput = timeline.Mark(period == 1 ? "key pressed" : "pointer moved by 20 px");
-        ASSERT_TRUE(WaitUntilGone(display, 10000)) << "the saver did not end on input";
+        ASSERT_TRUE(test_support::WaitUntilSaverGone(display, 10000))
+            << "the saver did not end on input";
         timeline.Mark("saver window gone");
     }
 
@@ -138,7 +121,8 @@ TEST(IdleRunnerX11, StartsTheSaverAfterEachIdlePeriodAndAStopSignalEndsBoth) {
     timeline.Mark("SIGTERM to the runner while the saver runs");
     EXPECT_EQ(runner.WaitForExit(10000), 0);
     timeline.Mark("runner ended");
-    EXPECT_TRUE(WaitUntilGone(display, 10000)) << "the saver outlived its runner";
+    EXPECT_TRUE(test_support::WaitUntilSaverGone(display, 10000))
+        << "the saver outlived its runner";
     timeline.Mark("saver window gone");
 
     const std::string runnerLog = test_support::ReadTextFile(log);
@@ -159,7 +143,7 @@ TEST(IdleRunnerX11, EndsWithStatusOneWhenTheServerGoes) {
     if (!test_support::XvfbAvailable()) GTEST_SKIP() << "Xvfb is not installed";
     test_support::XvfbServer server(320, 240, 24, {});
     ASSERT_TRUE(server.running()) << server.error();
-    const std::string log = BesideBinary("idle-x11-lost.log");
+    const std::string log = test_support::BesideBinary("idle-x11-lost.log");
     test_support::BackgroundProgram runner(ORVANDEL_BINARY, {"--idle", "10"},
                                            {{"DISPLAY", server.display()}}, log);
     ASSERT_TRUE(test_support::WaitForLines(log, "waiting for", 1, 10000))
@@ -229,13 +213,14 @@ TEST(IdleRunnerGnome, MutterIdleMonitorOnTheSessionBusStartsTheSaverAndItsLossEn
     };
 
     test_support::TemporaryStore store({{"UfoCount", 8}, {"Background", 1}});
-    const std::string log = BesideBinary("idle-gnome.log");
+    const std::string log = test_support::BesideBinary("idle-gnome.log");
     IdleTimeline timeline(
         "GNOME's IdleMonitor (a fake on a private session bus), saver on Xvfb, period 3 s",
-        BesideBinary("idle-gnome-timeline.txt"));
+        test_support::BesideBinary("idle-gnome-timeline.txt"));
     // WAYLAND_DISPLAY names a compositor without an idle protocol (here: none at all), as on
     // GNOME; the saver itself goes to the X display.
-    test_support::BackgroundProgram runner(ORVANDEL_BINARY, {"--idle", kPeriodMinutes},
+    test_support::BackgroundProgram runner(ORVANDEL_BINARY,
+                                           {"--idle", test_support::kIdlePeriodMinutes},
                                            {{"DISPLAY", display},
                                             {"WAYLAND_DISPLAY", "orvandel-test-no-compositor"},
                                             {"XDG_RUNTIME_DIR", bus.folder()},
@@ -243,7 +228,8 @@ TEST(IdleRunnerGnome, MutterIdleMonitorOnTheSessionBusStartsTheSaverAndItsLossEn
                                             {"ORVANDEL_BACKEND", "x11"},
                                             {"ORVANDEL_REGISTRY", store.path()}},
                                            log);
-    timeline.Mark("runner started: orvandel --idle " + std::string(kPeriodMinutes));
+    timeline.Mark("runner started: orvandel --idle " +
+                  std::string(test_support::kIdlePeriodMinutes));
     ASSERT_TRUE(test_support::WaitForLines(log, "waiting for", 1, 10000))
         << test_support::ReadTextFile(log);
     EXPECT_NE(test_support::ReadTextFile(log).find(
@@ -251,44 +237,8 @@ TEST(IdleRunnerGnome, MutterIdleMonitorOnTheSessionBusStartsTheSaverAndItsLossEn
               std::string::npos)
         << test_support::ReadTextFile(log);
 
-    long long lastInput = 0;
-    for (int i = 0; i < 10; ++i) {
-        usleep(500 * 1000);
-        ASSERT_FALSE(SaverVisible(display)) << "the saver came while input came";
-        tellInput();
-        lastInput = timeline.Now();
-    }
-    timeline.Mark("input every 0.5 s for 5 s; the last just now");
-    for (int period = 1; period <= 2; ++period) {
-        const std::string id = test_support::FindWindowByTitle(display, "Orvandel", kAppearMs);
-        ASSERT_FALSE(id.empty()) << "no saver in idle period " << period << "\n"
-                                 << test_support::ReadTextFile(log);
-        const long long appeared =
-            timeline.Mark("saver window appeared (period " + std::to_string(period) + ")");
-        EXPECT_GE(appeared - lastInput, kPeriodMs - 500) << "it came before the period was over";
-        if (period == 2) break;
-        // A key reaches both the saver and, on GNOME, the compositor's idle time.
-        RunCommand({"xdotool", "key", "Escape"}, display);
-        tellInput();
-        lastInput = timeline.Mark("key pressed, and input told to the idle monitor");
-        ASSERT_TRUE(WaitUntilGone(display, 10000)) << "the saver did not end on input";
-        timeline.Mark("saver window gone");
-        ASSERT_TRUE(test_support::WaitForLines(log, ": input\n", 1, 10000))
-            << test_support::ReadTextFile(log);
-        timeline.Mark("runner says: input");
-    }
-
-    monitor.reset();  // GNOME's idle monitor goes away (the session ends)
-    timeline.Mark("idle monitor service killed while the saver runs");
-    EXPECT_EQ(runner.WaitForExit(15000), 1);
-    timeline.Mark("runner ended");
-    EXPECT_TRUE(WaitUntilGone(display, 10000)) << "the saver outlived its runner";
-    timeline.Mark("saver window gone");
-    const std::string runnerLog = test_support::ReadTextFile(log);
-    timeline.Report(runnerLog);
-    EXPECT_NE(runnerLog.find("the idle source is gone"), std::string::npos) << runnerLog;
-    EXPECT_NE(runnerLog.find("saver stopped"), std::string::npos) << runnerLog;
-    EXPECT_EQ(test_support::Occurrences(runnerLog, "saver started"), 2) << runnerLog;
+    test_support::TwoPeriodsThenTheSourceGoes(
+        display, log, timeline, runner, tellInput, [&] { monitor.reset(); }, "idle monitor");
 }
 
 TEST(IdleRunner, FailsWithTheReasonWithoutAnIdleSourceOrWithABadPeriod) {

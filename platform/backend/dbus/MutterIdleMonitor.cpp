@@ -3,7 +3,6 @@
 // connection as the period would end and, once idle, often enough to see the next input. The
 // connection is watched too, so that a bus that goes is seen at once.
 #include <dbus/dbus.h>
-#include <time.h>
 
 #include <cstdint>
 
@@ -18,12 +17,6 @@ constexpr const char* kService = "org.gnome.Mutter.IdleMonitor";
 constexpr const char* kCorePath = "/org/gnome/Mutter/IdleMonitor/Core";
 constexpr const char* kInterface = "org.gnome.Mutter.IdleMonitor";
 constexpr int kCallTimeoutMs = 5000;
-
-long long MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
 
 // The idle time in ms, or false with the bus's reason.
 bool GetIdletime(DBusConnection* bus, std::uint64_t* idleMs, std::string* why) {
@@ -53,7 +46,7 @@ bool GetIdletime(DBusConnection* bus, std::uint64_t* idleMs, std::string* why) {
 class MutterIdleMonitor : public IdleMonitor {
 public:
     MutterIdleMonitor(DBusConnection* bus, unsigned idleMs)
-        : bus_(bus), polled_(idleMs, MonotonicMs()) {}
+        : bus_(bus), polled_(idleMs, IdleClockMs()) {}
     ~MutterIdleMonitor() override {
         dbus_connection_close(bus_);
         dbus_connection_unref(bus_);
@@ -75,7 +68,7 @@ public:
         std::uint64_t idleMs = 0;
         std::string why;
         if (!GetIdletime(bus_, &idleMs, &why)) return false;
-        polled_.Observe(idleMs, MonotonicMs(), changes);
+        polled_.Observe(idleMs, IdleClockMs(), changes);
         return true;
     }
 

@@ -1,7 +1,6 @@
 // The real idle runner on Linux: the session's idle source, this program's own `/s` as the
 // saver (a child that inherits the session's environment), and the stop signals.
 #include <poll.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,11 +21,7 @@ constexpr int kSaverCheckMs = 100;
 
 class SaverChildHost : public IdleRunnerHost {
 public:
-    long long NowMs() override {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-    }
+    long long NowMs() override { return IdleClockMs(); }
 
     Wake Wait(int descriptor, int timeoutMs) override {
         const long long deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;

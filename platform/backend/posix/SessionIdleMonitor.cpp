@@ -1,10 +1,18 @@
 // The choice of the session's idle source: a Wayland session's compositor protocols first, then
 // GNOME's idle monitor (mutter offers no idle protocol); an X session's screen-saver extension.
+#include <time.h>
+
 #include <cstdlib>
 
 #include "platform/backend/IdleMonitor.h"
 
 namespace backend {
+
+long long IdleClockMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
 
 std::unique_ptr<IdleMonitor> OpenSessionIdleMonitor(unsigned idleMs, std::string* why) {
     std::string reasons;

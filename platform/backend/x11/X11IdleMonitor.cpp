@@ -3,7 +3,6 @@
 // also watched, so that a server that goes is seen at once, not at the next question.
 #include <poll.h>
 #include <sys/socket.h>
-#include <time.h>
 
 #include <cerrno>
 
@@ -15,16 +14,10 @@ namespace backend {
 
 namespace {
 
-long long MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
-}
-
 class X11IdleMonitor : public IdleMonitor {
 public:
     X11IdleMonitor(Display* display, unsigned idleMs)
-        : display_(display), info_(XScreenSaverAllocInfo()), polled_(idleMs, MonotonicMs()) {}
+        : display_(display), info_(XScreenSaverAllocInfo()), polled_(idleMs, IdleClockMs()) {}
     ~X11IdleMonitor() override {
         XFree(info_);
         // Xlib's close of a connection whose server has gone ends in the I/O error handler.
@@ -57,7 +50,7 @@ public:
         }
         if (!info_ || !XScreenSaverQueryInfo(display_, DefaultRootWindow(display_), info_))
             return false;
-        polled_.Observe(info_->idle, MonotonicMs(), changes);
+        polled_.Observe(info_->idle, IdleClockMs(), changes);
         return true;
     }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/IdleTimeline.h"
+#include "tests/support/IdleRunnerSupport.h"
 #include "tests/support/OrvandelRun.h"
 #include "tests/support/XvfbServer.h"
 
@@ -22,28 +22,6 @@ using test_support::Occurrences;
 using test_support::ReadTextFile;
 using test_support::RunCommand;
 using test_support::WaitForLines;
-
-constexpr const char* kPeriodMinutes = "0.05";  // 3 s
-constexpr long long kPeriodMs = 3000;
-constexpr int kAppearMs = 20000;
-
-std::string BesideBinary(const std::string& name) {
-    return std::string(ORVANDEL_BINARY) + "-" + name;
-}
-
-bool SaverVisible(const std::string& display) {
-    return !RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Orvandel$"}, display)
-                .output.empty();
-}
-
-bool WaitUntilGone(const std::string& display, int timeoutMs) {
-    for (long long end = test_support::MonotonicMs() + timeoutMs;
-         test_support::MonotonicMs() < end;) {
-        if (!SaverVisible(display)) return true;
-        usleep(50 * 1000);
-    }
-    return false;
-}
 
 TEST(IdleRunnerExtIdleNotify, PreferredWhereOfferedAndTheCompositorsEndEndsTheRunner) {
     if (!test_support::XvfbAvailable() || !test_support::ProgramAvailable("xdotool"))
@@ -64,59 +42,27 @@ TEST(IdleRunnerExtIdleNotify, PreferredWhereOfferedAndTheCompositorsEndEndsTheRu
     auto input = [&] { kill(compositor->pid(), SIGUSR1); };
 
     test_support::TemporaryStore store({{"UfoCount", 8}, {"Background", 1}});
-    const std::string log = BesideBinary("idle-ext.log");
+    const std::string log = test_support::BesideBinary("idle-ext.log");
     IdleTimeline timeline("ext-idle-notify-v1 (the tests' compositor), saver on Xvfb, period 3 s",
-                          BesideBinary("idle-ext-timeline.txt"));
-    test_support::BackgroundProgram runner(ORVANDEL_BINARY, {"--idle", kPeriodMinutes},
+                          test_support::BesideBinary("idle-ext-timeline.txt"));
+    test_support::BackgroundProgram runner(ORVANDEL_BINARY,
+                                           {"--idle", test_support::kIdlePeriodMinutes},
                                            {{"DISPLAY", display},
                                             {"WAYLAND_DISPLAY", "wayland-idle-test"},
                                             {"XDG_RUNTIME_DIR", runtime},
                                             {"ORVANDEL_BACKEND", "x11"},
                                             {"ORVANDEL_REGISTRY", store.path()}},
                                            log);
-    timeline.Mark("runner started: orvandel --idle " + std::string(kPeriodMinutes));
+    timeline.Mark("runner started: orvandel --idle " +
+                  std::string(test_support::kIdlePeriodMinutes));
     ASSERT_TRUE(WaitForLines(log, "waiting for", 1, 10000)) << ReadTextFile(log);
     EXPECT_NE(ReadTextFile(log).find(
                   "orvandel: idle periods from ext-idle-notify-v1 on wayland-idle-test\n"),
               std::string::npos)
         << ReadTextFile(log);
 
-    long long lastInput = 0;
-    for (int i = 0; i < 10; ++i) {
-        usleep(500 * 1000);
-        ASSERT_FALSE(SaverVisible(display)) << "the saver came while input came";
-        input();
-        lastInput = timeline.Now();
-    }
-    timeline.Mark("input every 0.5 s for 5 s; the last just now");
-    for (int period = 1; period <= 2; ++period) {
-        const std::string id = test_support::FindWindowByTitle(display, "Orvandel", kAppearMs);
-        ASSERT_FALSE(id.empty()) << "no saver in idle period " << period << "\n"
-                                 << ReadTextFile(log);
-        const long long appeared =
-            timeline.Mark("saver window appeared (period " + std::to_string(period) + ")");
-        EXPECT_GE(appeared - lastInput, kPeriodMs - 500) << "it came before the period was over";
-        if (period == 2) break;
-        RunCommand({"xdotool", "key", "Return"}, display);
-        input();
-        lastInput = timeline.Mark("key pressed, and input told to the compositor");
-        ASSERT_TRUE(WaitUntilGone(display, 10000)) << "the saver did not end on input";
-        timeline.Mark("saver window gone");
-        ASSERT_TRUE(WaitForLines(log, ": input\n", 1, 10000)) << ReadTextFile(log);
-        timeline.Mark("runner says: input");
-    }
-
-    compositor.reset();  // SIGKILL: the compositor goes without a word
-    timeline.Mark("compositor killed while the saver runs");
-    EXPECT_EQ(runner.WaitForExit(15000), 1);
-    timeline.Mark("runner ended");
-    EXPECT_TRUE(WaitUntilGone(display, 10000)) << "the saver outlived its runner";
-    timeline.Mark("saver window gone");
-    const std::string runnerLog = ReadTextFile(log);
-    timeline.Report(runnerLog);
-    EXPECT_NE(runnerLog.find("the idle source is gone"), std::string::npos) << runnerLog;
-    EXPECT_NE(runnerLog.find("saver stopped"), std::string::npos) << runnerLog;
-    EXPECT_EQ(Occurrences(runnerLog, "saver started"), 2) << runnerLog;
+    test_support::TwoPeriodsThenTheSourceGoes(
+        display, log, timeline, runner, input, [&] { compositor.reset(); }, "compositor");
     std::filesystem::remove_all(runtime);
 }
 

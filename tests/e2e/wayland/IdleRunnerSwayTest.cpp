@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/IdleTimeline.h"
+#include "tests/support/IdleRunnerSupport.h"
 #include "tests/support/OrvandelRun.h"
 #include "tests/support/wayland/SwayServer.h"
 
@@ -21,14 +21,6 @@ using test_support::Occurrences;
 using test_support::ReadTextFile;
 using test_support::WaitForLines;
 
-constexpr const char* kPeriodMinutes = "0.05";  // 3 s
-constexpr long long kPeriodMs = 3000;
-constexpr int kAppearMs = 20000;
-
-std::string BesideBinary(const std::string& name) {
-    return std::string(ORVANDEL_BINARY) + "-" + name;
-}
-
 TEST(IdleRunnerSway, KdeIdleProtocolStartsTheSaverAfterEachPeriodAndSeesTheKeyAfterIt) {
     const std::string missing = test_support::SwayMissingReason();
     if (!missing.empty()) GTEST_SKIP() << missing;
@@ -36,14 +28,15 @@ TEST(IdleRunnerSway, KdeIdleProtocolStartsTheSaverAfterEachPeriodAndSeesTheKeyAf
     ASSERT_TRUE(sway.running()) << sway.error();
     test_support::TemporaryStore store({{"UfoCount", 8}, {"Background", 1}});
 
-    const std::string log = BesideBinary("idle-sway.log");
+    const std::string log = test_support::BesideBinary("idle-sway.log");
     IdleTimeline timeline("headless sway 1.7 (org_kde_kwin_idle), period 3 s",
-                          BesideBinary("idle-sway-timeline.txt"));
+                          test_support::BesideBinary("idle-sway-timeline.txt"));
     auto environment = sway.ClientEnvironment();
     environment.push_back({"ORVANDEL_REGISTRY", store.path()});
-    test_support::BackgroundProgram runner(ORVANDEL_BINARY, {"--idle", kPeriodMinutes}, environment,
-                                           log);
-    timeline.Mark("runner started: orvandel --idle " + std::string(kPeriodMinutes));
+    test_support::BackgroundProgram runner(
+        ORVANDEL_BINARY, {"--idle", test_support::kIdlePeriodMinutes}, environment, log);
+    timeline.Mark("runner started: orvandel --idle " +
+                  std::string(test_support::kIdlePeriodMinutes));
     ASSERT_TRUE(WaitForLines(log, "waiting for", 1, 10000)) << ReadTextFile(log);
     EXPECT_NE(ReadTextFile(log).find("orvandel: idle periods from org_kde_kwin_idle on " +
                                      sway.display() + "\n"),
@@ -62,11 +55,13 @@ TEST(IdleRunnerSway, KdeIdleProtocolStartsTheSaverAfterEachPeriodAndSeesTheKeyAf
     EXPECT_EQ(Occurrences(ReadTextFile(log), "saver started"), 0) << ReadTextFile(log);
 
     for (int period = 1; period <= 2; ++period) {
-        ASSERT_TRUE(WaitForLines(log, "saver started", period, kAppearMs)) << ReadTextFile(log);
+        ASSERT_TRUE(WaitForLines(log, "saver started", period, test_support::kSaverAppearsWithinMs))
+            << ReadTextFile(log);
         const long long started =
             timeline.Mark("runner says: saver started (period " + std::to_string(period) + ")");
         // Loose: the keyboard client's last key left a little before it returned.
-        EXPECT_GE(started - lastInput, kPeriodMs / 2) << "it came before the period was over";
+        EXPECT_GE(started - lastInput, test_support::kIdlePeriodMs / 2)
+            << "it came before the period was over";
         usleep(1500 * 1000);
         const bool endedEarly = Occurrences(ReadTextFile(log), "saver ended") >= period;
         test_support::Image shot;
@@ -77,7 +72,7 @@ TEST(IdleRunnerSway, KdeIdleProtocolStartsTheSaverAfterEachPeriodAndSeesTheKeyAf
         timeline.Mark("screenshot: " + std::to_string(background) + " of " +
                       std::to_string(shot.width * shot.height) +
                       " pixels show the desktop background");
-        if (period == 1) test_support::WritePng(shot, BesideBinary("idle-sway.png"));
+        if (period == 1) test_support::WritePng(shot, test_support::BesideBinary("idle-sway.png"));
         if (endedEarly) {
             // Only a build whose saver has no display on sway may end it before the key.
             EXPECT_NE(ReadTextFile(log).find("orvandel: cannot open the display"),

@@ -1,23 +1,54 @@
-// The idle runner's timeline as an end-to-end test sees it: what the test did and saw, each at
-// its time since the start, beside the runner's own lines from its standard error. Printed with
-// the test's output and kept in a file beside the binary for a person to read. Header-only.
+// Test support for the idle runner's end-to-end tests: its timeline as a test sees it (what the
+// test did and saw, each at its time since the start, beside the runner's own lines from its
+// standard error; printed with the test's output and kept in a file beside the binary for a
+// person to read), programs in the background with an environment of their own, their logs, and
+// the saver's window on an X display. Header-only; the including test program defines
+// ORVANDEL_BINARY.
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/OrvandelRun.h"
 #include "tests/support/XvfbServer.h"
 
 namespace test_support {
+
+// The period the tests give the runner, and how long the saver may take to come after it: generous,
+// for a loaded machine.
+inline constexpr const char* kIdlePeriodMinutes = "0.05";
+inline constexpr long long kIdlePeriodMs = 3000;
+inline constexpr int kSaverAppearsWithinMs = 20000;
+
+// A file beside the binary, for a person to look at.
+inline std::string BesideBinary(const std::string& name) {
+    return std::string(ORVANDEL_BINARY) + "-" + name;
+}
+
+// Whether the full-screen saver's window shows on the X display.
+inline bool SaverVisible(const std::string& display) {
+    return !RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Orvandel$"}, display)
+                .output.empty();
+}
+
+inline bool WaitUntilSaverGone(const std::string& display, int timeoutMs) {
+    for (long long end = MonotonicMs() + timeoutMs; MonotonicMs() < end;) {
+        if (!SaverVisible(display)) return true;
+        usleep(50 * 1000);
+    }
+    return false;
+}
 
 class IdleTimeline {
 public:
@@ -129,6 +160,55 @@ inline bool WaitForLines(const std::string& path, const std::string& needle, int
         if (MonotonicMs() >= end) return false;
         usleep(20 * 1000);
     }
+}
+
+// A session whose idle source the test drives, with the saver on an X display, from a runner that
+// is already waiting: `input` (told to the source) every 0.5 s for 5 s keeps the saver away; it
+// appears after the period; a key on the display with `input` ends it, and the runner sees the
+// input; it appears again after the next period; then `endSource` takes the source away, which
+// ends the runner with status 1 and the saver with it. Each step goes into `timeline`.
+inline void TwoPeriodsThenTheSourceGoes(const std::string& display, const std::string& log,
+                                        IdleTimeline& timeline, BackgroundProgram& runner,
+                                        const std::function<void()>& input,
+                                        const std::function<void()>& endSource,
+                                        const std::string& sourceName) {
+    long long lastInput = 0;
+    for (int i = 0; i < 10; ++i) {
+        usleep(500 * 1000);
+        ASSERT_FALSE(SaverVisible(display)) << "the saver came while input came";
+        input();
+        lastInput = timeline.Now();
+    }
+    timeline.Mark("input every 0.5 s for 5 s; the last just now");
+    for (int period = 1; period <= 2; ++period) {
+        const std::string id = FindWindowByTitle(display, "Orvandel", kSaverAppearsWithinMs);
+        ASSERT_FALSE(id.empty()) << "no saver in idle period " << period << "\n"
+                                 << ReadTextFile(log);
+        const long long appeared =
+            timeline.Mark("saver window appeared (period " + std::to_string(period) + ")");
+        EXPECT_GE(appeared - lastInput, kIdlePeriodMs - 500)
+            << "it came before the period was over";
+        if (period == 2) break;
+        // A key reaches both the saver and the session's idle time.
+        RunCommand({"xdotool", "key", "Escape"}, display);
+        input();
+        lastInput = timeline.Mark("key pressed, and input told to the " + sourceName);
+        ASSERT_TRUE(WaitUntilSaverGone(display, 10000)) << "the saver did not end on input";
+        timeline.Mark("saver window gone");
+        ASSERT_TRUE(WaitForLines(log, ": input\n", 1, 10000)) << ReadTextFile(log);
+        timeline.Mark("runner says: input");
+    }
+    endSource();
+    timeline.Mark(sourceName + " killed while the saver runs");
+    EXPECT_EQ(runner.WaitForExit(15000), 1);
+    timeline.Mark("runner ended");
+    EXPECT_TRUE(WaitUntilSaverGone(display, 10000)) << "the saver outlived its runner";
+    timeline.Mark("saver window gone");
+    const std::string runnerLog = ReadTextFile(log);
+    timeline.Report(runnerLog);
+    EXPECT_NE(runnerLog.find("the idle source is gone"), std::string::npos) << runnerLog;
+    EXPECT_NE(runnerLog.find("saver stopped"), std::string::npos) << runnerLog;
+    EXPECT_EQ(Occurrences(runnerLog, "saver started"), 2) << runnerLog;
 }
 
 }  // namespace test_support
