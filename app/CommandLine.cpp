@@ -137,6 +137,65 @@ bool IsHackCommandLine(int argc, char** argv) {
     return option && IsHackSwitch(*option);
 }
 
+namespace {
+
+// Minutes as decimal digits with an optional fraction, to whole milliseconds (rounded); false for
+// anything else, for no time at all and for more than kMaxIdleMinutes.
+bool ParseMinutes(const char* text, unsigned* ms) {
+    if (!text || !*text) return false;
+    unsigned long long whole = 0;
+    int wholeDigits = 0;
+    const char* p = text;
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p, ++wholeDigits) {
+        whole = whole * 10 + unsigned(*p - '0');
+        if (whole > kMaxIdleMinutes) return false;
+    }
+    // The fraction in 60000ths of a minute, exactly: each digit is worth 6000, 600, 60, 6, then
+    // tenths of a millisecond and less, which only round.
+    unsigned long long fraction = 0;  // in 1/600000 minutes: 0.1 ms
+    int fractionDigits = 0;
+    if (*p == '.') {
+        unsigned long long weight = 60000;  // 0.1 ms units of the first digit
+        for (++p; std::isdigit(static_cast<unsigned char>(*p)); ++p, ++fractionDigits) {
+            fraction += unsigned(*p - '0') * weight;
+            weight /= 10;
+        }
+        if (fractionDigits == 0) return false;
+    }
+    if (*p || wholeDigits + fractionDigits == 0) return false;
+    const unsigned long long total = whole * 60000 + (fraction + 5) / 10;
+    if (total == 0 || total > kMaxIdleMinutes * 60000ull) return false;
+    *ms = unsigned(total);
+    return true;
+}
+
+}  // namespace
+
+bool IsIdleCommandLine(int argc, char** argv) {
+    return argc >= 2 && argv[1] && OptionName(argv[1]) == "idle";
+}
+
+IdleCommand ParseIdleCommand(int argc, char** argv) {
+    IdleCommand command;
+    const char* minutes = argc >= 3 ? argv[2] : nullptr;
+    if (!minutes) {
+        command.error = "orvandel: --idle needs the minutes without input before the saver starts";
+    } else if (!ParseMinutes(minutes, &command.idleMs)) {
+        command.error = "orvandel: --idle takes a positive number of minutes up to " +
+                        std::to_string(kMaxIdleMinutes) + ", not \"" + minutes + "\"";
+    } else if (argc > 3) {
+        command.error = "orvandel: --idle takes nothing after the minutes, not \"" +
+                        std::string(argv[3] ? argv[3] : "") + "\"";
+    } else {
+        command.ok = true;
+    }
+    return command;
+}
+
+std::string IdleUsage() {
+    return "Usage: orvandel --idle MINUTES   (such as 10, or 0.5 for half a minute)\n";
+}
+
 HackCommand ParseHackCommand(int argc, char** argv, const char* xscreensaverWindow) {
     for (HackEffect wanted : {HackEffect::Help, HackEffect::Version}) {
         for (int i = 1; i < argc; ++i) {
@@ -250,6 +309,7 @@ std::string OptionLines(bool (*wanted)(const HackOption&)) {
 std::string HackUsage() {
     return "Usage: orvandel [/c | /p WINDOW | /s]\n"
            "       orvandel --root | --window-id WINDOW | --window [OPTION...]\n"
+           "       orvandel --idle MINUTES\n"
            "       orvandel --help | --version\n"
            "\n"
            "Flying saucers drift over your desktop or a starfield.\n"
@@ -259,6 +319,8 @@ std::string HackUsage() {
            "  /p WINDOW           a live preview inside that window (decimal or 0x... id)\n"
            "  /s                  the full-screen saver; it ends on the first key, click or move\n"
            "                      ('-' may stand for '/', and case does not matter)\n"
+           "  --idle MINUTES      stays in the background and runs /s each time there has been\n"
+           "                      no input for MINUTES (0.5 is half a minute), until stopped\n"
            "\n"
            "Hack mode, for XScreenSaver and other hosts (it never ends on input):\n" +
            OptionLines([](const HackOption& o) { return IsHackSwitch(o); }) +
@@ -278,7 +340,10 @@ std::string HackUsage() {
            "\n"
            "Exit status: 1 when a hack-mode command line is wrong or names no window, when\n"
            "there is no X display, or when no font is found, with one line on standard error\n"
-           "saying why; 0 otherwise, also when the first argument chooses no mode.\n";
+           "saying why; 0 otherwise, also when the first argument chooses no mode.\n"
+           "The idle runner ends with 1 when its minutes are wrong, when the session offers no\n"
+           "way to learn of idle periods, and when that goes away (the session ended), with the\n"
+           "reason on standard error; with 0 after a stop signal.\n";
 }
 
 std::string VersionLine() { return std::string("orvandel ") + ORVANDEL_VERSION + "\n"; }

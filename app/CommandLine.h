@@ -48,6 +48,25 @@ struct HackCommand {
 // when unset), which names the window for --root.
 HackCommand ParseHackCommand(int argc, char** argv, const char* xscreensaverWindow);
 
+// True when the first argument is --idle (or -idle): the idle runner, another Linux extension,
+// which runs the full-screen saver each time the session has been idle for MINUTES.
+bool IsIdleCommandLine(int argc, char** argv);
+
+// What an idle-runner command line asks for: `--idle MINUTES` and nothing after it.
+struct IdleCommand {
+    bool ok = false;
+    unsigned idleMs = 0;  // the period
+    std::string error;    // when not ok: one line for standard error, without a newline
+};
+
+// MINUTES is a positive decimal number (0.05 is 3 seconds) up to kMaxIdleMinutes, rounded to the
+// millisecond; a period that rounds to nothing is not positive.
+constexpr unsigned kMaxIdleMinutes = 71582;  // the largest whole minutes in 32-bit milliseconds
+IdleCommand ParseIdleCommand(int argc, char** argv);
+
+// The idle runner's usage line, ending in a newline.
+std::string IdleUsage();
+
 // What --help and --version print, each ending in a newline.
 std::string HackUsage();
 std::string VersionLine();

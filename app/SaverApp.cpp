@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "platform/afx/CString.h"
 #include "platform/win/WinHost.h"
+#include "platform/win/WinIdle.h"
 #include "ui/AboutDlg.h"
 
 BEGIN_MESSAGE_MAP(CSaverApp, CWinApp)
@@ -36,6 +37,7 @@ BOOL CSaverApp::InitInstance() {
     char** argv = AfxGetArgv();
     // Hack mode's long forms come before the switches; without them nothing below changes.
     if (IsHackCommandLine(argc, argv)) return StartHackCommand(argc, argv);
+    if (IsIdleCommandLine(argc, argv)) return RunIdleCommand(argc, argv);
     if (argc <= 1 || MatchSwitch(argv[1], "c")) {
         RunSettingsDialog(CWnd::FromHandle(::GetActiveWindow()));
         return FALSE;
@@ -64,6 +66,18 @@ BOOL CSaverApp::StartHackCommand(int argc, char** argv) {
             break;
     }
     return StartHackMode(*this, command);
+}
+
+BOOL CSaverApp::RunIdleCommand(int argc, char** argv) {
+    const IdleCommand command = ParseIdleCommand(argc, argv);
+    if (!command.ok) {
+        std::fprintf(stderr, "%s\n%s", command.error.c_str(), IdleUsage().c_str());
+        std::exit(1);
+    }
+    // The runner opens no display of its own: each saver it starts is a process of its own.
+    const int status = ::RunSaverWhenIdle(command.idleMs);
+    if (status != 0) std::exit(status);
+    return FALSE;
 }
 
 void CSaverApp::RunSettingsDialog(CWnd* pParent) {

@@ -27,4 +27,6 @@ public:
 private:
     // Hack mode's command line: usage, version, a failure (status 1) or the run in a host.
     BOOL StartHackCommand(int argc, char** argv);
+    // The idle runner's command line: a failure (usage, status 1) or the runner until stopped.
+    BOOL RunIdleCommand(int argc, char** argv);
 };

@@ -18,6 +18,11 @@ if(NOT WIN32)
   find_package(Fontconfig REQUIRED)
   find_path(XKBCOMMON_INCLUDE_DIR xkbcommon/xkbcommon.h REQUIRED)
   find_library(XKBCOMMON_LIBRARY xkbcommon REQUIRED)
+  if(NOT X11_Xss_FOUND)
+    message(FATAL_ERROR "libXss not found (Debian: libxss-dev)")
+  endif()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 endif()
 
 get_filename_component(ORVANDEL_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -57,6 +62,8 @@ else()
   # Keysym to character for the X11 backend's key translation; nothing else includes it.
   target_include_directories(orvandel_backend PRIVATE ${XKBCOMMON_INCLUDE_DIR})
   target_link_libraries(orvandel_backend PRIVATE ${XKBCOMMON_LIBRARY})
+  # The idle runner's sources: the X server's screen-saver extension, GNOME's idle monitor.
+  target_link_libraries(orvandel_backend PRIVATE ${X11_Xss_LIB} PkgConfig::DBUS)
 endif()
 
 add_library(orvandel_win STATIC ${ORVANDEL_WIN_SOURCES})

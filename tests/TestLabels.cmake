@@ -5,6 +5,8 @@
 #   x11        the X11 backend's tests (tests/platform/backend/x11, suites named X11...), most of
 #              them against a private Xvfb
 #   e2e        the real binary under Xvfb, driven with xdotool
+#   wayland    the real binary under a private headless sway or a nested weston, and the desktop
+#              copy against sway (tests/e2e/wayland)
 #   packaging  the installed files and the Debian package
 #
 # Discovery leaves each program's test names in <program>_TESTS.
@@ -15,7 +17,7 @@ foreach(list_name IN LISTS orvandel_variables)
   endif()
   set(program ${CMAKE_MATCH_1})
   foreach(test IN LISTS ${list_name})
-    if(program STREQUAL "e2e" OR program STREQUAL "packaging")
+    if(program MATCHES "^(e2e|wayland|packaging)$")
       set(label ${program})
     elseif(test MATCHES "^([^/.]+/)?X11")
       set(label x11)

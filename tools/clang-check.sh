@@ -11,6 +11,10 @@ dir=build/clang
 log=build/clang-check.log
 CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror \
   >/dev/null
+# The Wayland protocols' headers are generated at build time: make them, for the files that
+# include them.
+cmake --build "$dir" -j "$jobs" --target orvandel_wayland_protocols orvandel_test_wayland_protocols \
+  orvandel_test_wayland_server_protocols >/dev/null
 # compile_commands.json holds one "directory", "command" and "file" line for each file, escaped
 # for JSON (\" and \\); each becomes "cd <directory> && <command>" with -o <object> -c replaced.
 sed -n -e 's/^  "directory": "\(.*\)",$/cd "\1" \&\& /p' \

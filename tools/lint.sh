@@ -10,6 +10,11 @@ x11=$(grep -rlE '#include *<(X11|xkbcommon)/' --include='*.h' --include='*.cpp' 
 if [ -n "$x11" ]; then
   echo "lint: X11 headers outside platform/backend/x11:"; echo "$x11"; status=1
 fi
+# libdbus-1 only in GNOME's idle monitor.
+dbus=$(grep -rlE '#include *<dbus/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/dbus|tests/e2e/helpers|build)/' || true)
+if [ -n "$dbus" ]; then
+  echo "lint: D-Bus headers outside platform/backend/dbus:"; echo "$dbus"; status=1
+fi
 # <windows.h> defines macros (CreateWindow, ...) that would rename the platform layer's own names:
 # only the Win32 backend, its tests and the tests' own Windows programs include it.
 windows=$(grep -rliE '#include *<windows\.h>' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/win32|tests/platform/backend/win32|tests/e2e/wine|build)/' || true)

@@ -224,4 +224,90 @@ TEST(PreviewParent, HexAsToolsPrintItDecimalByTheRuntimeRules) {
     EXPECT_EQ(ParsePreviewParent(nullptr), 0);
 }
 
+TEST(IdleCommandLine, OnlyIdleAsTheFirstArgumentSelectsIt) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        bool idle;
+    } cases[] = {
+        {{"--idle", "10"}, true},
+        {{"-idle", "10"}, true},
+        {{"--idle"}, true},
+        {{"/s", "--idle", "10"}, false},
+        {{"--root", "--idle", "1"}, false},
+        {{"--idl", "10"}, false},
+        {{"--idlex", "10"}, false},
+        {{"idle", "10"}, false},
+        {{"/idle", "10"}, false},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        Line line(c.words);
+        EXPECT_EQ(IsIdleCommandLine(line.argc(), line.argv()), c.idle)
+            << (c.words.size() ? *c.words.begin() : "(none)");
+        EXPECT_FALSE(c.idle && IsHackCommandLine(line.argc(), line.argv()));
+    }
+}
+
+TEST(IdleCommandLine, MinutesArePositiveDecimalsToTheMillisecond) {
+    struct Case {
+        const char* minutes;
+        unsigned ms;  // 0: refused
+    } cases[] = {
+        {"10", 600000},
+        {"1", 60000},
+        {"0.05", 3000},
+        {".5", 30000},
+        {"0.5", 30000},
+        {"1.25", 75000},
+        {"007", 420000},
+        {"0.00001", 1},  // 0.6 ms rounds up to one
+        {"71582", 71582u * 60000u},
+        {"71582.0", 71582u * 60000u},
+        {"0", 0},
+        {"0.0", 0},
+        {"0.000001", 0},  // rounds to no time at all
+        {"71582.1", 0},   // past 32-bit milliseconds
+        {"71583", 0},
+        {"99999999999999999999", 0},
+        {"-1", 0},
+        {"+1", 0},
+        {"1.", 0},
+        {".", 0},
+        {"", 0},
+        {"1e3", 0},
+        {"1,5", 0},
+        {" 1", 0},
+        {"1 ", 0},
+        {"ten", 0},
+    };
+    for (const Case& c : cases) {
+        Line line({"--idle", c.minutes});
+        const IdleCommand command = ParseIdleCommand(line.argc(), line.argv());
+        EXPECT_EQ(command.ok, c.ms != 0) << c.minutes << ": " << command.error;
+        if (c.ms) {
+            EXPECT_EQ(command.idleMs, c.ms) << c.minutes;
+            EXPECT_EQ(command.error, "");
+        } else {
+            EXPECT_EQ(command.error,
+                      std::string("orvandel: --idle takes a positive number of minutes up to "
+                                  "71582, not \"") +
+                          c.minutes + "\"");
+        }
+    }
+}
+
+TEST(IdleCommandLine, MissingMinutesAndArgumentsAfterThemFail) {
+    Line none({"--idle"});
+    IdleCommand command = ParseIdleCommand(none.argc(), none.argv());
+    EXPECT_FALSE(command.ok);
+    EXPECT_EQ(command.error,
+              "orvandel: --idle needs the minutes without input before the saver starts");
+    Line extra({"--idle", "10", "/s"});
+    command = ParseIdleCommand(extra.argc(), extra.argv());
+    EXPECT_FALSE(command.ok);
+    EXPECT_EQ(command.error, "orvandel: --idle takes nothing after the minutes, not \"/s\"");
+    EXPECT_EQ(IdleUsage().back(), '\n');
+    EXPECT_NE(HackUsage().find("--idle MINUTES"), std::string::npos);
+}
+
 }  // namespace

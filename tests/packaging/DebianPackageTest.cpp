@@ -1,4 +1,5 @@
-// `cpack -G DEB`: a package of the installed files under /usr whose dependencies name the
+// `cpack -G DEB`: a package of the installed files under /usr (and the autostart entry in /etc,
+// marked as a configuration file) whose dependencies name the
 // shared libraries the program links and the font package its dialogs need, with a stripped
 // program, the licence and a changelog, which lintian passes without an error or a warning.
 // The package is built once for the whole program, since that is the slow part.
@@ -32,8 +33,10 @@ std::set<std::string> PackageNames(const std::string& dependencyList) {
     return names;
 }
 
-// Regular files in the package, relative to /usr; files elsewhere are reported as failures.
-std::set<std::string> FilesUnderUsr(const std::string& package) {
+// Regular files in the package as an install with the prefix /usr puts them: relative to /usr,
+// and the configuration that belongs to /usr (in /etc) as etc/...; files elsewhere are reported as
+// failures.
+std::set<std::string> FilesAsInstalled(const std::string& package) {
     const ToolResult contents = RunTool({"dpkg-deb", "--contents", package});
     EXPECT_EQ(contents.status, 0) << contents.err;
     std::set<std::string> files;
@@ -42,10 +45,13 @@ std::set<std::string> FilesUnderUsr(const std::string& package) {
     while (std::getline(lines, line)) {
         if (line.empty() || line[0] != '-') continue;
         const auto path = line.find("./usr/");
-        if (path == std::string::npos)
-            ADD_FAILURE() << "outside /usr: " << line;
-        else
+        const auto configuration = line.find("./etc/");
+        if (path != std::string::npos)
             files.insert(line.substr(path + 6));
+        else if (configuration != std::string::npos)
+            files.insert(line.substr(configuration + 2));
+        else
+            ADD_FAILURE() << "outside /usr and /etc: " << line;
     }
     return files;
 }
@@ -91,7 +97,24 @@ TEST(DebianPackage, HoldsTheInstalledFilesAndNamesTheirDependencies) {
         EXPECT_TRUE(names.count(needed)) << needed << " missing from: " << depends;
     EXPECT_FALSE(names.count("libpng16-16")) << depends;
 
-    EXPECT_EQ(FilesUnderUsr(package), kInstalledFiles);
+    EXPECT_EQ(FilesAsInstalled(package), kInstalledFiles);
+}
+
+// dpkg keeps an administrator's changes to what the package puts in /etc.
+TEST(DebianPackage, MarksEveryFileInEtcAsAConfigurationFile) {
+    const std::string& package = BuiltPackage::Get().path();
+    ASSERT_FALSE(package.empty()) << BuiltPackage::Get().cpack().err;
+    TemporaryFolder control("orvandel-deb-control");
+    ASSERT_EQ(RunTool({"dpkg-deb", "--control", package, control.path().string()}).status, 0);
+    std::set<std::string> inEtc;
+    for (const std::string& file : kInstalledFiles)
+        if (file.rfind("etc/", 0) == 0) inEtc.insert("/" + file);
+    std::set<std::string> conffiles;
+    std::istringstream lines(ReadWholeFile(control.path() / "conffiles"));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) conffiles.insert(line);
+    EXPECT_EQ(conffiles, inEtc);
+    EXPECT_FALSE(inEtc.empty());
 }
 
 TEST(DebianPackage, LintianFindsNoErrorOrWarning) {

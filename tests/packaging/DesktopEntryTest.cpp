@@ -30,13 +30,31 @@ std::map<std::string, std::string> DesktopEntryKeys(const std::string& text) {
 }
 
 TEST(DesktopEntry, PassesDesktopFileValidate) {
-    const std::filesystem::path entry =
-        InstalledTree::Get() / "share/applications/orvandel.desktop";
-    ASSERT_TRUE(std::filesystem::exists(entry));
-    const ToolResult check = RunTool({"desktop-file-validate", entry.string()});
-    EXPECT_EQ(check.status, 0) << check.out << check.err;
-    // It reports hints and warnings on standard output without failing.
-    EXPECT_EQ(check.out + check.err, "");
+    for (const char* installed :
+         {"share/applications/orvandel.desktop", "etc/xdg/autostart/orvandel-idle.desktop"}) {
+        const std::filesystem::path entry = InstalledTree::Get() / installed;
+        ASSERT_TRUE(std::filesystem::exists(entry)) << installed;
+        const ToolResult check = RunTool({"desktop-file-validate", entry.string()});
+        EXPECT_EQ(check.status, 0) << installed << "\n" << check.out << check.err;
+        // It reports hints and warnings on standard output without failing.
+        EXPECT_EQ(check.out + check.err, "") << installed;
+    }
+}
+
+// The session starts the idle runner from the autostart entry; it is no menu item.
+TEST(DesktopEntry, AutostartRunsTheIdleRunnerAfterTenMinutesAndSaysSo) {
+    const InstalledTree& tree = InstalledTree::Get();
+    const std::string text = ReadWholeFile(tree / "etc/xdg/autostart/orvandel-idle.desktop");
+    auto keys = DesktopEntryKeys(text);
+    EXPECT_EQ(keys["Type"], "Application");
+    EXPECT_EQ(keys["Exec"], "orvandel --idle 10");
+    EXPECT_EQ(keys["NoDisplay"], "true");
+    EXPECT_EQ(keys["Terminal"], "false");
+    EXPECT_NE(keys["Comment"].find("ten minutes without input"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(tree / "bin/orvandel"));
+    // The comment lines say how to change the minutes and how to turn it off.
+    EXPECT_NE(text.find("# Starts the idle runner"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hidden=true in ~/.config/autostart/"), std::string::npos) << text;
 }
 
 TEST(DesktopEntry, OpensTheSettingsDialogWithTheInstalledIcon) {

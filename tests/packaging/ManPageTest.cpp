@@ -39,7 +39,11 @@ TEST(ManPage, DocumentsEveryPartOfTheCommandLine) {
         "Movement",
         // the lines to paste
         "programs:", "orvandel --root \\n\\", "xscreensaver-settings",
-        "xautolock -time 10 -locker \"orvandel /s\"", "xss-lock -- orvandel /s"};
+        "xautolock -time 10 -locker \"orvandel /s\"", "xss-lock -- orvandel /s",
+        // the idle runner, how the session starts it, and the compositors' idle daemons instead
+        "--idle minutes", "/etc/xdg/autostart/orvandel-idle.desktop", "orvandel --idle 10",
+        "Hidden=true", "ext-idle-notify-v1", "org_kde_kwin_idle", "org.gnome.Mutter.IdleMonitor",
+        "MIT-SCREEN-SAVER", "swayidle -w timeout 600 'orvandel /s'", "on-timeout = orvandel /s"};
     for (const char* text : expected)
         EXPECT_NE(RenderedManPage().find(text), std::string::npos) << "missing: " << text;
 }

@@ -99,6 +99,7 @@ inline std::set<std::string> FilesBelow(const std::filesystem::path& root) {
 // The files `cmake --install` puts into a prefix, relative to it.
 inline const std::set<std::string> kInstalledFiles = {
     "bin/orvandel",
+    "etc/xdg/autostart/orvandel-idle.desktop",
     "share/applications/orvandel.desktop",
     "share/doc/orvandel/changelog.gz",
     "share/doc/orvandel/copyright",

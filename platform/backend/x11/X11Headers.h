@@ -19,4 +19,5 @@ inline constexpr EventType kFocusOutEvent = EventType::FocusOut;
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/scrnsaver.h>
 // clang-format on
