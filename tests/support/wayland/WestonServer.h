@@ -118,10 +118,9 @@ private:
                  << "\npanel-position=none\nlocking=false\nstartup-animation=none\n"
                     "animation=none\nclose-animation=none\nfocus-animation=none\n";
         }
-        std::vector<std::string> environment{"PATH=/usr/local/bin:/usr/bin:/bin",
-                                             "HOME=" + m_folder.string(),
-                                             "XDG_RUNTIME_DIR=" + m_runtimeDir,
-                                             "DISPLAY=" + m_xvfb->display()};
+        std::vector<std::string> environment{
+            "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + m_folder.string(),
+            "XDG_RUNTIME_DIR=" + m_runtimeDir, "DISPLAY=" + m_xvfb->display()};
         std::vector<std::string> arguments{"weston",
                                            "--backend=x11-backend.so",
                                            "--use-pixman",
