@@ -190,7 +190,8 @@ private:
     NativeWindow* pointerWindow_ = nullptr;
     NativeWindow* keyboardWindow_ = nullptr;
     std::uint32_t pointerSerial_ = 0;
-    int pointerX_ = 0, pointerY_ = 0;  // window coordinates, device pixels
+    int pointerX_ = 0, pointerY_ = 0;          // window coordinates, device pixels
+    int pointerRootX_ = 0, pointerRootY_ = 0;  // screen coordinates of the last position seen
     bool pointerKnown_ = false;
     bool lost_ = false;
     bool presented_ = false;

@@ -147,6 +147,8 @@ void WaylandBackend::OnPointerMotion(double x, double y) {
     pointerX_ = PointerToDevice(x, *w);
     pointerY_ = PointerToDevice(y, *w) - w->barHeight;
     pointerKnown_ = true;
+    pointerRootX_ = w->x + pointerX_;
+    pointerRootY_ = w->y + pointerY_;
     Event event;
     event.type = EventType::MouseMove;
     event.window = w->id;
@@ -222,8 +224,8 @@ void WaylandBackend::OnKey(std::uint32_t, std::uint32_t key, bool pressed) {
     event.vk = t.vk;
     event.text = t.text;
     event.modifiers = t.modifiers;
-    event.rootX = pointerWindow_ ? pointerWindow_->x + pointerX_ : 0;
-    event.rootY = pointerWindow_ ? pointerWindow_->y + pointerY_ : 0;
+    event.rootX = pointerRootX_;
+    event.rootY = pointerRootY_;
     Push(event);
 }
 
