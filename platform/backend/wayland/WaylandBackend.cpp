@@ -215,6 +215,11 @@ int WaylandBackend::SystemDpi() {
     return 96 * scale;
 }
 
+long long NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::uint32_t WaylandBackend::TickCount() {
     using namespace std::chrono;
     return std::uint32_t(
@@ -359,10 +364,13 @@ bool WaylandBackend::NextEvent(Event* event, int timeoutMs) {
                 duration_cast<milliseconds>(steady_clock::now() - start).count();
             wait = int(std::max<long long>(0, timeoutMs - spent));
         }
+        if (const int repeat = UntilRepeat(); repeat >= 0 && (wait < 0 || repeat < wait))
+            wait = repeat;
         if (!Dispatch(wait)) {
             Lose();
             continue;
         }
+        RepeatDueKey();
         CommitWaiting();  // a buffer released may let a frame waiting for one go out
         if (wl_display_flush(display_) < 0 && errno != EAGAIN) Lose();
         if (queue_.empty() && timeoutMs >= 0 &&
