@@ -40,8 +40,10 @@ public:
     // The areas where buffer `index` is behind the window's pixels.
     const std::vector<BRect>& Stale(int index) const { return slots_[std::size_t(index)].stale; }
 
-    // Beyond this many stale rectangles a buffer keeps their bounding box instead.
-    static constexpr std::size_t kStaleLimit = 16;
+    // Beyond this many rectangles a list (a frame's damage, a buffer's stale areas) becomes
+    // their bounding box. A frame of many craft names a few hundred small rectangles: their box
+    // would be most of the screen, for the copy and for the compositor's redraw alike.
+    static constexpr std::size_t kStaleLimit = 512;
 
 private:
     struct Slot {

@@ -112,8 +112,9 @@ TEST(WaylandBufferRing, ManyStaleAreasBecomeTheirBoundingBoxAndStillCatchUp) {
     r.ring.Write(b, r.window.data(), kWidth, {BRect{0, 0, kWidth, kHeight}});
     r.ring.Release(b);
     // Many small frames go into b while a stays held; a falls behind by all of them.
-    for (int i = 0; i < 40; ++i) {
-        const BRect rect{i % kWidth, (i * 3) % kHeight, 1, 1};
+    const int frames = int(BufferRing::kStaleLimit) + 40;
+    for (int i = 0; i < frames; ++i) {
+        const BRect rect{i % kWidth, (i / kWidth + i * 3) % kHeight, 1, 1};
         r.Paint(rect, 0x100 + std::uint32_t(i));
         ASSERT_GE(r.ring.Write(b, r.window.data(), kWidth, {rect}), 0);
         r.ring.Release(b);
