@@ -31,9 +31,9 @@ bool g_showFrameRate = false;
 // nothing that could ever end it. The object is not touched after a failure: once its window
 // existed, its destruction has already deleted it.
 
-// The seed of a hack-mode scene: the tick count the construction seeded with, mixed with the
-// host window and the process. A host starts one run per monitor within the same millisecond,
-// and each is to have a scene of its own.
+// The seed of a hack-mode scene (or of one output's full-screen run): the tick count the
+// construction seeded with, mixed with the host window (the output) and the process. A host
+// starts one run per monitor within the same millisecond, and each is to have a scene of its own.
 unsigned HackSceneSeed(DWORD tick, std::uintptr_t host, DWORD process) {
     std::uint64_t h = tick;
     for (std::uint64_t part : {std::uint64_t(host), std::uint64_t(process)})
@@ -107,6 +107,10 @@ BOOL CreatePreviewWindow(CWinApp& app, CWnd* parent) {
 
 BOOL CreateFullScreenWindow(CWinApp& app) {
     CFullScreenWnd* wnd = new CFullScreenWnd;
+    // One output's copy of a run per output: its copies start within the same millisecond, and
+    // each is to have a scene of its own.
+    if (const UINT_PTR output = ::GetFullScreenOutputKey(); output != 0)
+        std::srand(HackSceneSeed(::GetTickCount(), output, ::GetCurrentProcessId()));
     if (!wnd->CreateFullScreen()) return FALSE;
     app.m_pMainWnd = wnd;
     return TRUE;
@@ -130,7 +134,12 @@ BOOL StartPreview(CWinApp& app, const char* parentHandleText) {
     return CreatePreviewWindow(app, CWnd::FromHandle(parentHandle));
 }
 
-BOOL StartFullScreen(CWinApp& app) { return CreateFullScreenWindow(app); }
+BOOL StartFullScreen(CWinApp& app) {
+    // A desktop that gives each output a window of its own runs one copy of the saver on each.
+    int status = 0;
+    if (::RunFullScreenPerOutput(AfxGetArgc(), AfxGetArgv(), &status)) std::exit(status);
+    return CreateFullScreenWindow(app);
+}
 
 BOOL StartHackMode(CWinApp& app, const HackCommand& command) {
     ApplyOverrides(command);

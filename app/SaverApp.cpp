@@ -42,7 +42,10 @@ BOOL CSaverApp::InitInstance() {
         RunSettingsDialog(CWnd::FromHandle(::GetActiveWindow()));
         return FALSE;
     }
-    if (MatchSwitch(argv[1], "p")) return StartPreview(*this, argc > 2 ? argv[2] : nullptr);
+    if (MatchSwitch(argv[1], "p")) {
+        ::PreferXDisplay();  // the parent is an X window
+        return StartPreview(*this, argc > 2 ? argv[2] : nullptr);
+    }
     if (MatchSwitch(argv[1], "s")) return StartFullScreen(*this);
     return FALSE;  // no switch matched: nothing is shown
 }
@@ -50,6 +53,7 @@ BOOL CSaverApp::InitInstance() {
 BOOL CSaverApp::StartHackCommand(int argc, char** argv) {
     // A host may stop its hack at any moment, even before the display is open.
     ::TakeStopSignals();
+    ::PreferXDisplay();  // hosts name X windows
     const HackCommand command = ParseHackCommand(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     switch (command.action) {
         case HackCommand::Action::Help:

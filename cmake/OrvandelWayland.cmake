@@ -6,6 +6,8 @@
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+# The pointer's image over dialogs, from the cursor theme.
+pkg_check_modules(WAYLAND_CURSOR REQUIRED IMPORTED_TARGET wayland-cursor)
 pkg_get_variable(ORVANDEL_WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 if(NOT ORVANDEL_WAYLAND_PROTOCOLS_DIR)
   message(FATAL_ERROR "wayland-protocols not found (Debian: wayland-protocols)")
@@ -25,6 +27,8 @@ function(orvandel_wayland_protocols target)
     set(code ${out}/${name}-protocol.c)
     add_custom_command(OUTPUT ${header}
       COMMAND ${ORVANDEL_WAYLAND_SCANNER} client-header ${xml} ${header}
+      # layer-shell names an argument `namespace`, a keyword of C++.
+      COMMAND sed -i -e "s/\\bnamespace\\b/name_space/g" ${header}
       DEPENDS ${xml} VERBATIM)
     add_custom_command(OUTPUT ${code}
       COMMAND ${ORVANDEL_WAYLAND_SCANNER} private-code ${xml} ${code}

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Checks the rules a compiler does not: sources follow .clang-format, only platform/backend/x11
-# (and the tests' stand-ins for other X clients, tests/e2e/helpers) may include X11 and xkbcommon
-# headers, only platform/backend/win32 (and its tests) <windows.h>, program code never reaches into the backends, and each layer includes only the headers
-# of the layers below it (docs/ARCHITECTURE.md; the linker sees only calls).
+# (and the tests' stand-ins for other X clients, tests/e2e/helpers) may include X11 headers, only
+# platform/backend/wayland (with its tests and the tests' Wayland clients) Wayland headers, and
+# xkbcommon only those two backends and their keysym tables (platform/backend/xkb), libdbus-1
+# only platform/backend/dbus, only platform/backend/win32 (and its tests) <windows.h>, program code
+# never reaches into the backends, and each layer includes only the headers of the layers below it
+# (docs/ARCHITECTURE.md; the linker sees only calls).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
-x11=$(grep -rlE '#include *<(X11|xkbcommon)/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/x11|tests/e2e/helpers|build)/' || true)
+x11=$(grep -rlE '#include *<X11/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/x11|tests/e2e/helpers|build)/' || true)
 if [ -n "$x11" ]; then
   echo "lint: X11 headers outside platform/backend/x11:"; echo "$x11"; status=1
 fi
@@ -14,6 +17,17 @@ fi
 dbus=$(grep -rlE '#include *<dbus/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/dbus|tests/e2e/helpers|build)/' || true)
 if [ -n "$dbus" ]; then
   echo "lint: D-Bus headers outside platform/backend/dbus:"; echo "$dbus"; status=1
+fi
+# xkbcommon reads keymaps for the two keysym backends and their shared keysym tables.
+xkb=$(grep -rlE '#include *<xkbcommon/' --include='*.h' --include='*.cpp' . | grep -vE '^\./(platform/backend/(x11|xkb|wayland)|tests/e2e/helpers|build)/' || true)
+if [ -n "$xkb" ]; then
+  echo "lint: xkbcommon headers outside platform/backend/{x11,xkb,wayland}:"; echo "$xkb"; status=1
+fi
+# Wayland's headers, the system's and the generated protocol ones, belong to the Wayland backend,
+# its tests and the tests' own Wayland clients.
+wayland=$(grep -rlE '#include *[<"]([^">]*/)?(wayland-[^">]*\.h|[^">]*-client-protocol\.h)[">]' --include='*.h' --include='*.cpp' --include='*.c' . | grep -vE '^\./(platform/backend/wayland|tests/platform/backend/wayland|tests/support/wayland|build)/' || true)
+if [ -n "$wayland" ]; then
+  echo "lint: Wayland headers outside platform/backend/wayland:"; echo "$wayland"; status=1
 fi
 # <windows.h> defines macros (CreateWindow, ...) that would rename the platform layer's own names:
 # only the Win32 backend, its tests and the tests' own Windows programs include it.

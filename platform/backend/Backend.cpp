@@ -3,20 +3,25 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace backend {
 
 namespace {
 
-// The system's own display: the backend a run uses unless ORVANDEL_BACKEND says otherwise.
 #ifdef _WIN32
-constexpr const char* kNativeName = "win32";
-std::unique_ptr<Backend> CreateNative(std::string* error) { return CreateWin32Backend(error); }
+constexpr const char* kNames = "win32 or headless";
+std::unique_ptr<Backend> CreateNamed(const std::string&, std::string* error) {
+    return CreateWin32Backend(error);
+}
 #else
-constexpr const char* kNativeName = "x11";
-std::unique_ptr<Backend> CreateNative(std::string* error) { return CreateX11Backend(error); }
+constexpr const char* kNames = "x11, wayland or headless";
+std::unique_ptr<Backend> CreateNamed(const std::string& name, std::string* error) {
+    return name == "wayland" ? CreateWaylandBackend(error) : CreateX11Backend(error);
+}
 #endif
+
+bool g_preferX11 = false;
 
 std::unique_ptr<Backend>& Slot() {
     static std::unique_ptr<Backend> current;
@@ -28,16 +33,18 @@ std::unique_ptr<Backend>& Slot() {
 Backend& Current() {
     std::unique_ptr<Backend>& slot = Slot();
     if (slot) return *slot;
-    const char* choice = std::getenv("ORVANDEL_BACKEND");
-    if (choice && std::strcmp(choice, "headless") == 0) {
+    const char* setting = std::getenv("ORVANDEL_BACKEND");
+    const std::string name =
+        ChooseBackendName(setting, std::getenv("WAYLAND_DISPLAY"), g_preferX11);
+    if (name == "headless") {
         slot = CreateHeadlessBackend();
-    } else if (choice && *choice && std::strcmp(choice, kNativeName) != 0) {
-        std::fprintf(stderr, "orvandel: unknown ORVANDEL_BACKEND \"%s\" (use %s or headless)\n",
-                     choice, kNativeName);
+    } else if (name.empty()) {
+        std::fprintf(stderr, "orvandel: unknown ORVANDEL_BACKEND \"%s\" (use %s)\n", setting,
+                     kNames);
         std::exit(1);
     } else {
         std::string error;
-        slot = CreateNative(&error);
+        slot = CreateNamed(name, &error);
         if (!slot) {
             std::fprintf(stderr, "orvandel: cannot open the display: %s\n", error.c_str());
             std::exit(1);
@@ -45,6 +52,28 @@ Backend& Current() {
     }
     return *slot;
 }
+
+std::string ChooseBackendName(const char* setting, const char* waylandDisplay, bool namesXWindows) {
+    if (setting && *setting) {
+        const std::string name = setting;
+#ifdef _WIN32
+        const bool known = name == "win32" || name == "headless";
+#else
+        const bool known = name == "x11" || name == "wayland" || name == "headless";
+#endif
+        return known ? name : std::string();
+    }
+#ifdef _WIN32
+    (void)waylandDisplay;
+    (void)namesXWindows;
+    return "win32";
+#else
+    // A Wayland session's own display, unless the run names X windows; X11 otherwise.
+    return waylandDisplay && *waylandDisplay && !namesXWindows ? "wayland" : "x11";
+#endif
+}
+
+void PreferX11() { g_preferX11 = true; }
 
 bool IsOpen() { return Slot() != nullptr; }
 

@@ -93,6 +93,7 @@ struct WindowSpec {
     NativeId transientFor = 0;   // owner for dialogs and message boxes
     NativeId foreignParent = 0;  // create as a child of this foreign native window
     bool fixedSize = true;       // dialogs and savers are not resizable
+    int deviceScale = 1;         // device pixels per pixel of the program (the dialogs' scale)
     // The program's icon at its sizes, for the window manager of a top-level window.
     std::vector<IconImage> icons;
 };
@@ -149,6 +150,16 @@ public:
     // where the system cannot tell): the owner a settings dialog started without one takes.
     virtual NativeId ForegroundWindow() { return 0; }
 
+    // The full-screen run where each output needs a window, and so a process, of its own
+    // (Wayland): with more than one output, runs this program with `arguments` once per output,
+    // waits for the first copy to end (or a stop signal), stops the others and returns the status
+    // to end with. -1 where this process shows the saver itself: one output, one output's copy,
+    // or a display whose full-screen window covers every output.
+    virtual int RunFullScreenPerOutput(const std::vector<std::string>&) { return -1; }
+    // In one output's copy, a number that tells its output from the other copies' (1, 2, ...);
+    // 0 elsewhere.
+    virtual std::uint64_t OutputKey() { return 0; }
+
     // Milliseconds of a monotonic clock, wrapping at 32 bits.
     virtual std::uint32_t TickCount() = 0;
 
@@ -159,10 +170,20 @@ public:
     virtual bool CaptureHostScreenshot(NativeId, int, int, std::uint32_t*) { return false; }
 };
 
-// The process's backend, opened on first use: ORVANDEL_BACKEND selects "x11" (the default on
-// Linux), "win32" (the default on Windows) or "headless". If the display cannot be opened, one line
-// goes to standard error and the process exits with status 1.
+// The process's backend, opened on first use: ORVANDEL_BACKEND selects "x11", "wayland" (Linux:
+// the default when WAYLAND_DISPLAY is set, else x11), "win32" (the default on Windows) or
+// "headless". If the display cannot be opened, one line goes to standard error and the process
+// exits with status 1.
 Backend& Current();
+
+// Says, before the backend opens, that this run names X windows (a preview's parent, a hack's
+// host): on a Wayland desktop it then opens X11 (XWayland) unless ORVANDEL_BACKEND says otherwise.
+void PreferX11();
+
+// The backend a run opens: `setting` (ORVANDEL_BACKEND) when it is given, else the system's own
+// display: on Linux Wayland when `waylandDisplay` (WAYLAND_DISPLAY) names one and the run names
+// no X windows, else X11. Empty when `setting` names no backend this system has.
+std::string ChooseBackendName(const char* setting, const char* waylandDisplay, bool namesXWindows);
 
 // True once Current() has opened a backend.
 bool IsOpen();
@@ -172,6 +193,7 @@ std::unique_ptr<Backend> Install(std::unique_ptr<Backend> backend);
 
 // Factories, defined by each implementation. Return null with a reason on failure.
 std::unique_ptr<Backend> CreateX11Backend(std::string* error);
+std::unique_ptr<Backend> CreateWaylandBackend(std::string* error);
 std::unique_ptr<Backend> CreateWin32Backend(std::string* error);
 std::unique_ptr<Backend> CreateHeadlessBackend();
 

@@ -36,3 +36,18 @@ HWND GetHostWindow();
 // size, with its new client size. Without a procedure nothing follows the change.
 using HostResizeProc = void (*)(HWND host, int width, int height);
 void SetHostResizeProc(HostResizeProc proc);
+
+// Says, before the display opens, that this run names X windows (a preview's parent, a hack's
+// host): on a Wayland desktop the run then uses X11 (XWayland).
+void PreferXDisplay();
+
+// The full-screen run on a desktop where each output takes a full-screen window, and a process,
+// of its own (Wayland): with more than one output, runs the program's command line (argv[1] on)
+// once per output in copies of the program and waits for them; the first to end (input on any
+// output ends that one) stops the others, as does a stop signal. TRUE when it ran them, with the
+// status the program ends with; FALSE when this process shows the saver itself.
+BOOL RunFullScreenPerOutput(int argc, char** argv, int* exitStatus);
+
+// In one output's copy of the full-screen run, a number that tells its output from the others'
+// (the scene's seed mixes it in); 0 elsewhere.
+UINT_PTR GetFullScreenOutputKey();

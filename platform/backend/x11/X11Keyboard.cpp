@@ -2,7 +2,6 @@
 // and modifiers, on top of the keysym tables of X11KeyMap.
 #include "platform/backend/x11/X11Keyboard.h"
 
-#include "platform/backend/KeyCodes.h"
 #include "platform/backend/x11/X11Headers.h"
 #include "platform/backend/x11/X11KeyMap.h"
 
@@ -44,35 +43,9 @@ KeyTranslation TranslateKey(XKeyEvent* event) {
 
     // The X state is the one before the event; a modifier key's own press or release is
     // part of the state the platform reports with it.
-    result.modifiers = ModifiersFromState(event->state);
-    unsigned own = 0;
-    switch (result.vk) {
-        case key::kShift:
-            own = kModShift;
-            break;
-        case key::kControl:
-            own = kModCtrl;
-            break;
-        case key::kMenu:
-            own = kModAlt;
-            break;
-        default:
-            break;
-    }
-    if (base == XK_ISO_Left_Tab) {
-        result.modifiers |= kModShift;  // some layouts put the shifted Tab on its own keysym
-    }
-    result.modifiers = press ? (result.modifiers | own) : (result.modifiers & ~own);
-
-    if (press) {
-        char32_t ch = CharacterFromKeysym(typed);
-        if ((result.modifiers & kModCtrl) && result.vk >= 'A' && result.vk <= 'Z' && ch != 0) {
-            // Ctrl+letter types the control character of the letter's key, as on the platform,
-            // also where the layout puts another script's letter on it.
-            ch = char32_t(result.vk & 0x1F);
-        }
-        result.text = ch;
-    }
+    result.modifiers =
+        xkb::ModifiersWithKey(result.vk, base, ModifiersFromState(event->state), press);
+    if (press) result.text = xkb::TypedCharacter(result.vk, typed, result.modifiers);
     return result;
 }
 

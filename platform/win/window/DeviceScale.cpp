@@ -87,6 +87,7 @@ int DeviceScaleForNewWindow(const WindowClass* windowClass, bool topLevel) {
 
 void ScaleWindowSpec(backend::WindowSpec* request, int scale) {
     if (scale <= 1) return;
+    request->deviceScale = scale;
     request->x *= scale;
     request->y *= scale;
     request->width *= scale;

@@ -1,9 +1,11 @@
 // The host window: placing our top-level windows inside it, its size as the screen's, its
-// desktop picture, and the events that end a hosted run or follow a host's new size.
+// desktop picture, and the events that end a hosted run or follow a host's new size; the choice
+// of an X display for runs that name X windows, and the full-screen run on each output.
 #include "platform/win/window/HostWindow.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gfx/Blit.h"
@@ -180,3 +182,16 @@ void TakeStopSignals() { backend::CatchStopSignals(); }
 HWND GetHostWindow() { return win::State().host; }
 
 void SetHostResizeProc(HostResizeProc proc) { win::State().resizeProc = proc; }
+
+void PreferXDisplay() { backend::PreferX11(); }
+
+BOOL RunFullScreenPerOutput(int argc, char** argv, int* exitStatus) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc && argv; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+    const int status = backend::Current().RunFullScreenPerOutput(arguments);
+    if (status < 0) return FALSE;
+    if (exitStatus) *exitStatus = status;
+    return TRUE;
+}
+
+UINT_PTR GetFullScreenOutputKey() { return UINT_PTR(backend::Current().OutputKey()); }

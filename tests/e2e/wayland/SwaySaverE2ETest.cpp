@@ -1,0 +1,130 @@
+// The real full-screen saver on a headless sway with two outputs of different sizes: a scene of
+// its own on each output, the desktop copy behind the craft, and the input that ends it from
+// the tests' own virtual keyboard and pointer. Screenshots per output with grim.
+#include <string>
+#include <vector>
+
+#include "tests/e2e/wayland/SwayE2E.h"
+
+namespace {
+
+using sway_e2e::SwayE2E;
+using test_support::CountColour;
+using test_support::Image;
+
+// Many craft of all four types over stars, bouncing: a scene that differs wherever it runs.
+const std::vector<std::pair<std::string, unsigned>> kCraftOverStars = {
+    {"Background", 1}, {"Movement", 0}, {"UfoCount", 20}, {"Type1", 1},
+    {"Type2", 1},      {"Type3", 1},    {"Type4", 1},     {"Stars", 500}};
+
+class SwaySaverE2E : public SwayE2E {
+protected:
+    void SetUp() override {
+        SwayE2E::SetUp();
+        if (IsSkipped()) return;
+        StartSway(test_support::TwoOutputs());
+        // The pointer in the middle of the first output, before the saver starts.
+        Pointer({"to", "400", "250", "1440", "500"});
+    }
+    // Starts /s and waits until both outputs are covered.
+    void StartSaver(const test_support::TemporaryStore& store) {
+        StartProgram(store, {"/s"});
+        for (const test_support::SwayOutput& output : sway->outputs()) {
+            ASSERT_TRUE(WaitUntilCovered(output, 10000)) << output.name << " was not covered";
+        }
+    }
+};
+
+TEST_F(SwaySaverE2E, EachOutputHasAFullSceneOfItsOwn) {
+    test_support::TemporaryStore store(kCraftOverStars);
+    StartSaver(store);
+    usleep(300 * 1000);
+    std::vector<Image> first, second;
+    for (const test_support::SwayOutput& output : sway->outputs())
+        first.push_back(Shot(output.name));
+    usleep(400 * 1000);
+    for (const test_support::SwayOutput& output : sway->outputs())
+        second.push_back(Shot(output.name));
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const test_support::SwayOutput& output = sway->outputs()[i];
+        SCOPED_TRACE(output.name);
+        Keep(first[i], "saver-" + output.name);
+        ASSERT_EQ(first[i].width, output.width) << "the scene is not at the output's size";
+        ASSERT_EQ(first[i].height, output.height);
+        EXPECT_EQ(CountColour(first[i], output.background), 0) << "the desktop shows through";
+        int lit = 0, changed = 0;
+        for (std::size_t p = 0; p < first[i].pixels.size(); ++p) {
+            lit += first[i].pixels[p] != 0;
+            changed += first[i].pixels[p] != second[i].pixels[p];
+        }
+        // Twenty craft of at least 30 x 20 pixels cover far more than the stars alone.
+        EXPECT_GT(lit, 10000) << "no craft";
+        EXPECT_GT(changed, 1000) << "the craft did not move";
+    }
+    // Two scenes, not one stretched or copied over both: the part both outputs have differs.
+    const Image a = test_support::Crop(first[0], 0, 0, 640, 480);
+    int different = 0;
+    for (std::size_t p = 0; p < a.pixels.size(); ++p)
+        different += a.pixels[p] != first[1].pixels[p];
+    EXPECT_GT(different, 10000) << "both outputs show the same picture";
+    EXPECT_EQ(WaitForExit(0), -1) << "the saver ended by itself";
+}
+
+TEST_F(SwaySaverE2E, TheDesktopCopyShowsEachOutputsBackgroundBehindTheCraft) {
+    test_support::TemporaryStore store(
+        {{"Background", 0}, {"Movement", 0}, {"UfoCount", 5}, {"Type1", 1}, {"Stars", 0}});
+    StartProgram(store, {"/s"});
+    // The craft change the picture while the desktop stays: wait for them on each output.
+    for (const test_support::SwayOutput& output : sway->outputs()) {
+        SCOPED_TRACE(output.name);
+        const long long deadline = test_support::MonotonicMs() + 10000;
+        Image shot;
+        int craft = 0;
+        while (test_support::MonotonicMs() < deadline) {
+            shot = Shot(output.name);
+            craft = int(shot.pixels.size()) - CountColour(shot, output.background);
+            if (craft > 500) break;
+            usleep(50 * 1000);
+        }
+        Keep(shot, "desktop-copy-" + output.name);
+        EXPECT_GT(craft, 500) << "no craft over the desktop";
+        EXPECT_GT(CountColour(shot, output.background), int(shot.pixels.size()) / 2)
+            << "the desktop does not show behind the craft";
+        EXPECT_LT(CountColour(shot, 0), int(shot.pixels.size()) / 4) << "a black backdrop";
+    }
+    EXPECT_EQ(WaitForExit(0), -1) << "the saver ended by itself";
+}
+
+TEST_F(SwaySaverE2E, AKeyEndsItOnEveryOutput) {
+    test_support::TemporaryStore store(kCraftOverStars);
+    StartSaver(store);
+    Keyboard({"key", "a"});
+    EXPECT_EQ(WaitForExit(5000), 0);
+    for (const test_support::SwayOutput& output : sway->outputs()) {
+        EXPECT_TRUE(WaitUntilBare(output, 5000)) << output.name << " still covered";
+    }
+}
+
+TEST_F(SwaySaverE2E, APointerMoveOfThreePixelsKeepsItOfFourEndsIt) {
+    test_support::TemporaryStore store(kCraftOverStars);
+    StartSaver(store);
+    // The first position is where the pointer stood when the saver's surface came under it, or
+    // else after the first step; either way the two steps stay within 3 pixels of it and the
+    // third goes beyond.
+    Pointer({"move", "1", "0"});
+    usleep(200 * 1000);
+    Pointer({"move", "1", "1"});
+    usleep(500 * 1000);
+    EXPECT_EQ(WaitForExit(0), -1) << "3 pixels ended the saver";
+    Pointer({"move", "1", "1"});
+    EXPECT_EQ(WaitForExit(5000), 0) << "4 pixels did not end the saver";
+}
+
+TEST_F(SwaySaverE2E, AButtonEndsIt) {
+    test_support::TemporaryStore store(kCraftOverStars);
+    StartSaver(store);
+    Pointer({"click", "272"});
+    EXPECT_EQ(WaitForExit(5000), 0);
+}
+
+}  // namespace
