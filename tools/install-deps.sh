@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils libxml2-utils man-db dpkg-dev fonts-liberation file lintian
   g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils googletest
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
+  sway swaybg grim weston
 )
 
 missing=()

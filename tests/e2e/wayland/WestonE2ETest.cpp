@@ -136,6 +136,29 @@ TEST_F(WestonE2E, TheDesktopIsBlackThereAndTheSaverSaysSoOnce) {
     EXPECT_EQ(lines, 1u) << log;
 }
 
+// The pixels of a caption in the title bar of the window across the middle column of `shot`:
+// the title bar is the first band of one colour below the background there, and the caption
+// is what differs from that colour in the band, left of the close box at its right end.
+int CaptionPixels(const Image& shot) {
+    const int middle = shot.width / 2;
+    int top = 0;
+    while (top < shot.height && shot.At(middle, top) == kBackground) ++top;
+    if (top == shot.height) return 0;
+    const std::uint32_t bar = shot.At(middle, top + 2);
+    int bottom = top + 2;
+    while (bottom < shot.height && shot.At(middle, bottom) != 0xC0C0C0 && bottom - top < 60) {
+        ++bottom;
+    }
+    int left = middle, right = middle;
+    while (left > 0 && shot.At(left - 1, top + 2) != kBackground) --left;
+    while (right + 1 < shot.width && shot.At(right + 1, top + 2) != kBackground) ++right;
+    int differing = 0;
+    for (int y = top + 2; y < bottom - 2; ++y) {
+        for (int x = left + 2; x < right - 40; ++x) differing += shot.At(x, y) != bar;
+    }
+    return differing;
+}
+
 TEST_F(WestonE2E, TheSettingsDialogShowsAndStoresThroughTheKeyboard) {
     test_support::TemporaryStore store;
     StartProgram(store, {"/c"});
@@ -156,6 +179,8 @@ TEST_F(WestonE2E, TheSettingsDialogShowsAndStoresThroughTheKeyboard) {
     ASSERT_LT(CountColour(shot, kBackground), kWidth * kHeight * 3 / 4) << "no dialog";
     EXPECT_GT(CountColour(shot, kBackground), kWidth * kHeight / 10)
         << "the dialog fills the screen";
+    // weston draws no decorations: the dialog's own title bar carries its caption.
+    EXPECT_GT(CaptionPixels(shot), 40) << "no caption in the title bar";
     weston->Xdotool({"key", "--delay", "60", "Tab", "Tab", "Tab", "1", "7", "Return"});
     ASSERT_EQ(run->WaitForExit(5000), 0);
     std::ifstream in(store.path());
