@@ -107,16 +107,33 @@ TEST_F(SwaySaverE2E, AKeyEndsItOnEveryOutput) {
 
 TEST_F(SwaySaverE2E, APointerMoveOfThreePixelsKeepsItOfFourEndsIt) {
     test_support::TemporaryStore store(kCraftOverStars);
+    sway_e2e::PersistentPointer mouse(*sway);
+    ASSERT_TRUE(mouse.ready());
     StartSaver(store);
     // The first position is where the pointer stood when the saver's surface came under it, or
     // else after the first step; either way the two steps stay within 3 pixels of it and the
     // third goes beyond.
-    Pointer({"move", "1", "0"});
+    ASSERT_TRUE(mouse.Send("move 1 0"));
     usleep(200 * 1000);
-    Pointer({"move", "1", "1"});
+    ASSERT_TRUE(mouse.Send("move 1 1"));
     usleep(500 * 1000);
-    EXPECT_EQ(WaitForExit(0), -1) << "3 pixels ended the saver";
-    Pointer({"move", "1", "1"});
+    ASSERT_EQ(WaitForExit(0), -1) << "3 pixels ended the saver";
+    ASSERT_TRUE(mouse.Send("move 1 1"));
+    EXPECT_EQ(WaitForExit(5000), 0) << "4 pixels did not end the saver";
+}
+
+TEST_F(SwaySaverE2E, APointerThatComesAndGoesWithinThreePixelsKeepsIt) {
+    test_support::TemporaryStore store(kCraftOverStars);
+    StartSaver(store);
+    // Each run of the client is a pointer device plugged in, moved a pixel and unplugged: the
+    // saver loses the pointer right after the move. Where it stood last still counts.
+    for (int i = 0; i < 4; ++i) {
+        Pointer({"move", i % 2 == 0 ? "1" : "-1", "0"});
+        usleep(150 * 1000);
+    }
+    usleep(300 * 1000);
+    ASSERT_EQ(WaitForExit(0), -1) << "moves of a pixel ended the saver";
+    Pointer({"move", "4", "0"});
     EXPECT_EQ(WaitForExit(5000), 0) << "4 pixels did not end the saver";
 }
 

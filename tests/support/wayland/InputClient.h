@@ -84,6 +84,9 @@ inline int Integer(const char* text, const char* program) {
     return int(value);
 }
 
+// How long a new device is given before its first event (see each client).
+constexpr int kSettleMs = 200;
+
 inline void SleepMs(int ms) { usleep(useconds_t(ms) * 1000); }
 
 }  // namespace test_input
