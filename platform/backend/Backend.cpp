@@ -9,33 +9,19 @@ namespace backend {
 
 namespace {
 
-// The system's own display: the backend a run uses unless ORVANDEL_BACKEND says otherwise.
 #ifdef _WIN32
 constexpr const char* kNames = "win32 or headless";
-const char* NativeName() { return "win32"; }
 std::unique_ptr<Backend> CreateNamed(const std::string&, std::string* error) {
     return CreateWin32Backend(error);
 }
 #else
 constexpr const char* kNames = "x11, wayland or headless";
-bool g_preferX11 = false;
-// A Wayland session's own display, unless the run names X windows; X11 otherwise.
-const char* NativeName() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return wayland && *wayland && !g_preferX11 ? "wayland" : "x11";
-}
 std::unique_ptr<Backend> CreateNamed(const std::string& name, std::string* error) {
     return name == "wayland" ? CreateWaylandBackend(error) : CreateX11Backend(error);
 }
 #endif
 
-bool IsNativeName(const std::string& name) {
-#ifdef _WIN32
-    return name == "win32";
-#else
-    return name == "x11" || name == "wayland";
-#endif
-}
+bool g_preferX11 = false;
 
 std::unique_ptr<Backend>& Slot() {
     static std::unique_ptr<Backend> current;
@@ -47,12 +33,13 @@ std::unique_ptr<Backend>& Slot() {
 Backend& Current() {
     std::unique_ptr<Backend>& slot = Slot();
     if (slot) return *slot;
-    const char* choice = std::getenv("ORVANDEL_BACKEND");
-    const std::string name = choice && *choice ? choice : NativeName();
+    const char* setting = std::getenv("ORVANDEL_BACKEND");
+    const std::string name =
+        ChooseBackendName(setting, std::getenv("WAYLAND_DISPLAY"), g_preferX11);
     if (name == "headless") {
         slot = CreateHeadlessBackend();
-    } else if (!IsNativeName(name)) {
-        std::fprintf(stderr, "orvandel: unknown ORVANDEL_BACKEND \"%s\" (use %s)\n", name.c_str(),
+    } else if (name.empty()) {
+        std::fprintf(stderr, "orvandel: unknown ORVANDEL_BACKEND \"%s\" (use %s)\n", setting,
                      kNames);
         std::exit(1);
     } else {
@@ -66,11 +53,27 @@ Backend& Current() {
     return *slot;
 }
 
-void PreferX11() {
-#ifndef _WIN32
-    g_preferX11 = true;
+std::string ChooseBackendName(const char* setting, const char* waylandDisplay, bool namesXWindows) {
+    if (setting && *setting) {
+        const std::string name = setting;
+#ifdef _WIN32
+        const bool known = name == "win32" || name == "headless";
+#else
+        const bool known = name == "x11" || name == "wayland" || name == "headless";
+#endif
+        return known ? name : std::string();
+    }
+#ifdef _WIN32
+    (void)waylandDisplay;
+    (void)namesXWindows;
+    return "win32";
+#else
+    // A Wayland session's own display, unless the run names X windows; X11 otherwise.
+    return waylandDisplay && *waylandDisplay && !namesXWindows ? "wayland" : "x11";
 #endif
 }
+
+void PreferX11() { g_preferX11 = true; }
 
 bool IsOpen() { return Slot() != nullptr; }
 

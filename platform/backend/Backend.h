@@ -180,6 +180,11 @@ Backend& Current();
 // host): on a Wayland desktop it then opens X11 (XWayland) unless ORVANDEL_BACKEND says otherwise.
 void PreferX11();
 
+// The backend a run opens: `setting` (ORVANDEL_BACKEND) when it is given, else the system's own
+// display: on Linux Wayland when `waylandDisplay` (WAYLAND_DISPLAY) names one and the run names
+// no X windows, else X11. Empty when `setting` names no backend this system has.
+std::string ChooseBackendName(const char* setting, const char* waylandDisplay, bool namesXWindows);
+
 // True once Current() has opened a backend.
 bool IsOpen();
 

@@ -15,6 +15,7 @@
 
 #include "platform/backend/StopSignals.h"
 #include "platform/backend/wayland/WaylandDamage.h"
+#include "platform/backend/wayland/WaylandScreencopy.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
@@ -214,17 +215,27 @@ int WaylandBackend::SystemDpi() {
     return 96 * scale;
 }
 
+long long NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::uint32_t WaylandBackend::TickCount() {
     using namespace std::chrono;
     return std::uint32_t(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-bool WaylandBackend::CaptureScreen(int, int, int, int, std::uint32_t*) {
+bool WaylandBackend::CaptureScreen(int x, int y, int width, int height, std::uint32_t* out) {
+    const Output* output = ShownOutput();
+    if (!output || width <= 0 || height <= 0 || !out) return false;
+    // The copy comes through a connection of its own, so that its events never reach this one.
+    const ScreencopyResult result = CopyOutput(nullptr, output->name, x, y, width, height, out);
+    if (result == ScreencopyResult::kCopied) return true;
     static bool said = false;
     if (!said) {
-        std::fprintf(stderr,
-                     "orvandel: this Wayland desktop cannot be copied; the desktop is black\n");
+        std::fprintf(stderr, "orvandel: the desktop cannot be copied (%s); it is shown black\n",
+                     ScreencopyResultText(result));
         said = true;
     }
     return false;
@@ -353,10 +364,13 @@ bool WaylandBackend::NextEvent(Event* event, int timeoutMs) {
                 duration_cast<milliseconds>(steady_clock::now() - start).count();
             wait = int(std::max<long long>(0, timeoutMs - spent));
         }
+        if (const int repeat = UntilRepeat(); repeat >= 0 && (wait < 0 || repeat < wait))
+            wait = repeat;
         if (!Dispatch(wait)) {
             Lose();
             continue;
         }
+        RepeatDueKey();
         CommitWaiting();  // a buffer released may let a frame waiting for one go out
         if (wl_display_flush(display_) < 0 && errno != EAGAIN) Lose();
         if (queue_.empty() && timeoutMs >= 0 &&
@@ -366,9 +380,11 @@ bool WaylandBackend::NextEvent(Event* event, int timeoutMs) {
 }
 
 bool WaylandBackend::GetPointer(int* x, int* y) {
-    if (!pointerKnown_ || !pointerWindow_) return false;
-    *x = pointerWindow_->x + pointerX_;
-    *y = pointerWindow_->y + pointerY_;
+    // Where the pointer was last seen over one of our windows: a client learns nothing of it
+    // elsewhere, and a pointer that left (or whose device went) has not moved for us since.
+    if (!pointerKnown_) return false;
+    *x = pointerRootX_;
+    *y = pointerRootY_;
     return true;
 }
 

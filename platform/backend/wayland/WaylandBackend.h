@@ -45,6 +45,9 @@ namespace backend::wayland {
 // per output); without it the first output.
 constexpr const char* kOutputVariable = "ORVANDEL_WAYLAND_OUTPUT";
 
+// Milliseconds of the monotonic clock.
+long long NowMs();
+
 struct Output {
     std::uint32_t globalName = 0;
     wl_output* output = nullptr;
@@ -111,6 +114,7 @@ public:
     void OnKey(std::uint32_t serial, std::uint32_t key, bool pressed);
     void OnModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                      std::uint32_t group);
+    void OnRepeatInfo(int rate, int delay);
     void OnConfigure(NativeWindow* window, int width, int height);
     void OnSurfaceConfigure(NativeWindow* window, std::uint32_t serial);
     void OnClose(NativeWindow* window);
@@ -166,6 +170,10 @@ private:
     // connection went.
     bool Dispatch(int timeoutMs);
     void SetCursor(std::uint32_t serial, const NativeWindow* w);
+    // Held keys repeat as presses, timed here (the compositor sends one press): the milliseconds
+    // until the next repeat is due (negative: none held), and the repeat itself once it is.
+    int UntilRepeat() const;
+    void RepeatDueKey();
     int PointerToDevice(double v, const NativeWindow& w) const;
     bool TitleBarPress(NativeWindow& w, std::uint32_t serial);
 
@@ -190,8 +198,16 @@ private:
     NativeWindow* pointerWindow_ = nullptr;
     NativeWindow* keyboardWindow_ = nullptr;
     std::uint32_t pointerSerial_ = 0;
-    int pointerX_ = 0, pointerY_ = 0;  // window coordinates, device pixels
+    int pointerX_ = 0, pointerY_ = 0;          // window coordinates, device pixels
+    int pointerRootX_ = 0, pointerRootY_ = 0;  // screen coordinates of the last position seen
     bool pointerKnown_ = false;
+    struct HeldKey {
+        std::uint32_t key = 0;
+        NativeId window = 0;
+        long long due = -1;  // monotonic ms of the next repeat; -1 when no key repeats
+    } held_;
+    int repeatInterval_ = 40;  // ms between repeats (25 a second)
+    int repeatDelay_ = 600;    // ms before the first
     bool lost_ = false;
     bool presented_ = false;
     FrameCountFile frames_;

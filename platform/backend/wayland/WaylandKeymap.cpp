@@ -75,6 +75,10 @@ unsigned WaylandKeymap::Modifiers() const {
     return modifiers;
 }
 
+bool WaylandKeymap::Repeats(std::uint32_t evdevKey) const {
+    return xkb_keymap_key_repeats(impl_->keymap, evdevKey + kEvdevOffset) != 0;
+}
+
 KeyTranslation WaylandKeymap::Translate(std::uint32_t evdevKey, bool press) const {
     const xkb_keycode_t code = evdevKey + kEvdevOffset;
     KeyTranslation result;

@@ -33,6 +33,8 @@ public:
     KeyTranslation Translate(std::uint32_t evdevKey, bool press) const;
     // kMod* of the current state.
     unsigned Modifiers() const;
+    // True when the keymap says a held key repeats (letters, arrows; not Shift or Ctrl).
+    bool Repeats(std::uint32_t evdevKey) const;
 
     struct Impl;  // the xkbcommon objects
 

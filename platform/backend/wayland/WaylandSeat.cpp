@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/backend/wayland/WaylandBackend.h"
@@ -66,7 +67,8 @@ const wl_keyboard_listener kKeyboardListener = {
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
            std::uint32_t locked,
            std::uint32_t group) { Self(data)->OnModifiers(depressed, latched, locked, group); },
-    .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
+    .repeat_info = [](void* data, wl_keyboard*, int32_t rate,
+                      int32_t delay) { Self(data)->OnRepeatInfo(rate, delay); },
 };
 
 int ButtonNumber(std::uint32_t button) {
@@ -147,6 +149,8 @@ void WaylandBackend::OnPointerMotion(double x, double y) {
     pointerX_ = PointerToDevice(x, *w);
     pointerY_ = PointerToDevice(y, *w) - w->barHeight;
     pointerKnown_ = true;
+    pointerRootX_ = w->x + pointerX_;
+    pointerRootY_ = w->y + pointerY_;
     Event event;
     event.type = EventType::MouseMove;
     event.window = w->id;
@@ -204,6 +208,7 @@ void WaylandBackend::OnKeyboardEnter(wl_surface* surface) {
 
 void WaylandBackend::OnKeyboardLeave(wl_surface* surface) {
     NativeWindow* w = FindSurface(surface);
+    held_ = HeldKey{};
     if (keyboardWindow_ == w) keyboardWindow_ = nullptr;
     // A full-screen window loses the keyboard only as it goes; its deactivation is no input.
     if (!w || w->fullScreen) return;
@@ -215,6 +220,11 @@ void WaylandBackend::OnKeyboardLeave(wl_surface* surface) {
 
 void WaylandBackend::OnKey(std::uint32_t, std::uint32_t key, bool pressed) {
     if (!keymap_ || !keyboardWindow_) return;
+    if (pressed && keymap_->Repeats(key) && repeatInterval_ > 0) {
+        held_ = HeldKey{key, keyboardWindow_->id, NowMs() + repeatDelay_};
+    } else if (!pressed && held_.key == key) {
+        held_ = HeldKey{};
+    }
     const KeyTranslation t = keymap_->Translate(key, pressed);
     Event event;
     event.type = pressed ? EventType::KeyDown : EventType::KeyUp;
@@ -222,8 +232,38 @@ void WaylandBackend::OnKey(std::uint32_t, std::uint32_t key, bool pressed) {
     event.vk = t.vk;
     event.text = t.text;
     event.modifiers = t.modifiers;
-    event.rootX = pointerWindow_ ? pointerWindow_->x + pointerX_ : 0;
-    event.rootY = pointerWindow_ ? pointerWindow_->y + pointerY_ : 0;
+    event.rootX = pointerRootX_;
+    event.rootY = pointerRootY_;
+    Push(event);
+}
+
+void WaylandBackend::OnRepeatInfo(int rate, int delay) {
+    repeatInterval_ = rate > 0 ? std::max(1, 1000 / rate) : 0;  // rate 0: keys do not repeat
+    repeatDelay_ = std::max(0, delay);
+    if (repeatInterval_ == 0) held_ = HeldKey{};
+}
+
+int WaylandBackend::UntilRepeat() const {
+    if (held_.due < 0) return -1;
+    return int(std::max<long long>(0, held_.due - NowMs()));
+}
+
+void WaylandBackend::RepeatDueKey() {
+    if (held_.due < 0 || NowMs() < held_.due) return;
+    held_.due += repeatInterval_;
+    if (!keymap_ || !keyboardWindow_ || keyboardWindow_->id != held_.window) {
+        held_ = HeldKey{};
+        return;
+    }
+    const KeyTranslation t = keymap_->Translate(held_.key, true);
+    Event event;
+    event.type = EventType::KeyDown;
+    event.window = held_.window;
+    event.vk = t.vk;
+    event.text = t.text;
+    event.modifiers = t.modifiers;
+    event.rootX = pointerRootX_;
+    event.rootY = pointerRootY_;
     Push(event);
 }
 
