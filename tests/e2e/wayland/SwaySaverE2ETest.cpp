@@ -1,6 +1,7 @@
 // The real full-screen saver on a headless sway with two outputs of different sizes: a scene of
 // its own on each output, the desktop copy behind the craft, and the input that ends it from
 // the tests' own virtual keyboard and pointer. Screenshots per output with grim.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,26 +71,43 @@ TEST_F(SwaySaverE2E, EachOutputHasAFullSceneOfItsOwn) {
     EXPECT_EQ(WaitForExit(0), -1) << "the saver ended by itself";
 }
 
-TEST_F(SwaySaverE2E, TheDesktopCopyShowsEachOutputsBackgroundBehindTheCraft) {
+// Background 0 on two outputs, the first showing a picture of four quadrants and the second a
+// solid colour: behind the craft each output shows its own desktop, the right way up.
+class SwayDesktopCopyE2E : public SwayE2E {};
+
+TEST_F(SwayDesktopCopyE2E, EachOutputShowsItsOwnDesktopBehindTheCraft) {
+    const std::string picture =
+        (std::filesystem::path(::testing::TempDir()) / "orvandel-desktop-quadrants.png").string();
+    ASSERT_TRUE(test_support::WritePng(test_support::QuadrantPicture(800, 500), picture));
+    std::vector<test_support::SwayOutput> outputs = test_support::TwoOutputs();
+    outputs[0].background = test_support::kQuadrants[3];
+    outputs[0].backgroundPicture = picture;
+    StartSway(outputs);
+    std::vector<Image> desktops;
+    for (const test_support::SwayOutput& output : outputs) desktops.push_back(Shot(output.name));
+
     test_support::TemporaryStore store(
         {{"Background", 0}, {"Movement", 0}, {"UfoCount", 5}, {"Type1", 1}, {"Stars", 0}});
     StartProgram(store, {"/s"});
-    // The craft change the picture while the desktop stays: wait for them on each output.
-    for (const test_support::SwayOutput& output : sway->outputs()) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const test_support::SwayOutput& output = outputs[i];
         SCOPED_TRACE(output.name);
+        // The craft change the picture while the desktop stays: wait for them.
         const long long deadline = test_support::MonotonicMs() + 10000;
         Image shot;
-        int craft = 0;
+        int same = 0;
         while (test_support::MonotonicMs() < deadline) {
             shot = Shot(output.name);
-            craft = int(shot.pixels.size()) - CountColour(shot, output.background);
-            if (craft > 500) break;
+            same = 0;
+            for (std::size_t p = 0; p < shot.pixels.size(); ++p)
+                same += shot.pixels[p] == desktops[i].pixels[p];
+            if (same < int(shot.pixels.size()) - 500) break;
             usleep(50 * 1000);
         }
         Keep(shot, "desktop-copy-" + output.name);
-        EXPECT_GT(craft, 500) << "no craft over the desktop";
-        EXPECT_GT(CountColour(shot, output.background), int(shot.pixels.size()) / 2)
-            << "the desktop does not show behind the craft";
+        EXPECT_LT(same, int(shot.pixels.size()) - 500) << "no craft over the desktop";
+        EXPECT_GT(same, int(shot.pixels.size()) * 3 / 4)
+            << "the desktop does not show behind the craft where it was";
         EXPECT_LT(CountColour(shot, 0), int(shot.pixels.size()) / 4) << "a black backdrop";
     }
     EXPECT_EQ(WaitForExit(0), -1) << "the saver ended by itself";

@@ -75,4 +75,20 @@ inline int CountColour(const Image& image, std::uint32_t colour) {
     return n;
 }
 
+// A picture of four quadrants, each its own colour (top left, top right, bottom left, bottom
+// right), so that a copy of it upside down, mirrored or offset shows.
+constexpr std::uint32_t kQuadrants[4] = {0xCC2200, 0x22CC00, 0x0022CC, 0xEEEEEE};
+
+inline Image QuadrantPicture(int width, int height) {
+    Image picture;
+    picture.width = width;
+    picture.height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.pixels.push_back(kQuadrants[(y >= height / 2) * 2 + (x >= width / 2)]);
+        }
+    }
+    return picture;
+}
+
 }  // namespace test_support
