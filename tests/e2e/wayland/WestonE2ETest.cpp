@@ -24,7 +24,7 @@ constexpr int kHeight = 600;
 constexpr std::uint32_t kBackground = 0x336699;
 
 class WestonE2E : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         const std::string missing = test_support::WestonMissingReason();
         if (!missing.empty()) GTEST_SKIP() << missing;
@@ -159,34 +159,47 @@ int CaptionPixels(const Image& shot) {
     return differing;
 }
 
-TEST_F(WestonE2E, TheSettingsDialogShowsAndStoresThroughTheKeyboard) {
-    test_support::TemporaryStore store;
-    StartProgram(store, {"/c"});
+// Starts /c with `store` and returns the screen once the dialog is drawn, kept as `name`.png.
+Image OpenSettings(WestonE2E& test, const test_support::TemporaryStore& store,
+                   const std::string& name) {
+    test.StartProgram(store, {"/c"});
     // Drawn: a good part of the screen no longer shows the background.
     const long long deadline = test_support::MonotonicMs() + 10000;
-    Image shot;
     while (test_support::MonotonicMs() < deadline) {
-        shot = Shot();
+        const Image shot = test.Shot();
         if (!shot.pixels.empty() && CountColour(shot, kBackground) < kWidth * kHeight * 3 / 4)
             break;
         usleep(50 * 1000);
     }
     usleep(300 * 1000);
-    shot = Shot();
-    test_support::WritePng(shot, (std::filesystem::temp_directory_path() /
-                                  "orvandel-wayland-shots" / "weston-settings-dialog.png")
-                                     .string());
+    const Image shot = test.Shot();
+    test_support::WritePng(
+        shot, (std::filesystem::temp_directory_path() / "orvandel-wayland-shots" / (name + ".png"))
+                  .string());
+    return shot;
+}
+
+TEST_F(WestonE2E, TheSettingsDialogShowsAndStoresThroughTheKeyboard) {
+    test_support::TemporaryStore store;
+    const Image shot = OpenSettings(*this, store, "weston-settings-dialog");
     ASSERT_LT(CountColour(shot, kBackground), kWidth * kHeight * 3 / 4) << "no dialog";
     EXPECT_GT(CountColour(shot, kBackground), kWidth * kHeight / 10)
         << "the dialog fills the screen";
-    // weston draws no decorations: the dialog's own title bar carries its caption.
-    EXPECT_GT(CaptionPixels(shot), 40) << "no caption in the title bar";
     weston->Xdotool({"key", "--delay", "60", "Tab", "Tab", "Tab", "1", "7", "Return"});
     ASSERT_EQ(run->WaitForExit(5000), 0);
     std::ifstream in(store.path());
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("\"UfoCount\"=dword:00000011"), std::string::npos) << text.str();
+}
+
+TEST_F(WestonE2E, TheDialogsOwnTitleBarCarriesItsCaption) {
+    // weston draws no decorations, so the dialog draws its title bar itself.
+    test_support::TemporaryStore store;
+    const Image shot = OpenSettings(*this, store, "weston-settings-title-bar");
+    EXPECT_GT(CaptionPixels(shot), 40) << "no caption in the title bar";
+    weston->Xdotool({"key", "Escape"});
+    EXPECT_EQ(run->WaitForExit(5000), 0);
 }
 
 }  // namespace
