@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,10 +28,11 @@
 
 namespace test_support {
 
-// sway, its message tool and grim are installed; setpriv runs sway as another user.
+// sway, its message tool and grim are installed, and setpriv where the tests run as root (sway
+// then runs as nobody).
 inline bool SwayAvailable() {
     return ProgramAvailable("sway") && ProgramAvailable("swaymsg") && ProgramAvailable("grim") &&
-           ProgramAvailable("setpriv");
+           (geteuid() != 0 || ProgramAvailable("setpriv"));
 }
 
 // The reason a test skips where sway cannot run here, or empty when it can.
@@ -192,8 +194,10 @@ private:
         m_runtimeDir = m_folder / "run";
         const std::string home = m_folder / "home";
         const std::string config = m_folder / "sway.cfg";
+        const bool asRoot = geteuid() == 0;
         for (const std::string& dir : {m_runtimeDir, home}) {
-            if (mkdir(dir.c_str(), 0700) != 0 || chown(dir.c_str(), kNobody, kNobody) != 0) {
+            if (mkdir(dir.c_str(), 0700) != 0 ||
+                (asRoot && chown(dir.c_str(), kNobody, kNobody) != 0)) {
                 m_error = "cannot prepare " + dir;
                 return;
             }
@@ -203,6 +207,7 @@ private:
             file << Config(extra);
         }
         chmod(config.c_str(), 0644);
+        if (!m_error.empty()) return;
 
         std::vector<std::string> environment{
             "PATH=/usr/local/bin:/usr/bin:/bin",
@@ -212,14 +217,13 @@ private:
             "WLR_RENDERER=pixman",
             "WLR_LIBINPUT_NO_DEVICES=1",
             "WLR_HEADLESS_OUTPUTS=" + std::to_string(m_outputs.size())};
-        std::vector<std::string> arguments{"setpriv",
-                                           "--reuid=65534",
-                                           "--regid=65534",
-                                           "--clear-groups",
-                                           "--pdeathsig=TERM",  // never outlive the test program
-                                           "sway",
-                                           "-c",
-                                           config};
+        std::vector<std::string> arguments{"sway", "-c", config};
+        if (asRoot) {
+            // setpriv sets the parent-death signal after it changes user (a change of user
+            // clears it): sway never outlives the test program.
+            arguments.insert(arguments.begin(), {"setpriv", "--reuid=65534", "--regid=65534",
+                                                 "--clear-groups", "--pdeathsig=TERM"});
+        }
         std::vector<char*> argv, envp;
         for (std::string& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -233,14 +237,14 @@ private:
             return;
         }
         if (pid == 0) {
-            setpgid(0, 0);  // sway and swaybg end together with the group
+            setpgid(0, 0);  // sway and what it starts end together with the group
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             const int null = open("/dev/null", O_RDWR);
             const int logFile = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(null, STDIN_FILENO);
             dup2(logFile >= 0 ? logFile : null, STDOUT_FILENO);
             dup2(logFile >= 0 ? logFile : null, STDERR_FILENO);
-            execve("/usr/bin/setpriv", argv.data(), envp.data());
-            execvpe("setpriv", argv.data(), envp.data());
+            execvpe(argv[0], argv.data(), envp.data());
             _exit(127);
         }
         setpgid(pid, pid);
