@@ -115,11 +115,15 @@ TEST_F(SwayDesktopCopyE2E, EachOutputShowsItsOwnDesktopBehindTheCraft) {
 
 TEST_F(SwaySaverE2E, AKeyEndsItOnEveryOutput) {
     test_support::TemporaryStore store(kCraftOverStars);
-    StartSaver(store);
-    Keyboard({"key", "a"});
-    EXPECT_EQ(WaitForExit(5000), 0);
-    for (const test_support::SwayOutput& output : sway->outputs()) {
-        EXPECT_TRUE(WaitUntilBare(output, 5000)) << output.name << " still covered";
+    // A letter, and a modifier pressed alone.
+    for (const char* key : {"a", "Alt_L"}) {
+        SCOPED_TRACE(key);
+        StartSaver(store);
+        Keyboard({"key", key});
+        EXPECT_EQ(WaitForExit(5000), 0);
+        for (const test_support::SwayOutput& output : sway->outputs()) {
+            EXPECT_TRUE(WaitUntilBare(output, 5000)) << output.name << " still covered";
+        }
     }
 }
 
@@ -160,6 +164,34 @@ TEST_F(SwaySaverE2E, AButtonEndsIt) {
     StartSaver(store);
     Pointer({"click", "272"});
     EXPECT_EQ(WaitForExit(5000), 0);
+}
+
+// The first output at scale 2: the scene is drawn in its device pixels, not at half the size and
+// enlarged by sway (which repeats pixels, with the nearest filter set here, so that such a
+// picture would be made of 2 x 2 blocks of one colour throughout).
+class SwayHiDpiE2E : public SwayE2E {};
+
+TEST_F(SwayHiDpiE2E, AtScaleTwoTheSceneIsDrawnInDevicePixels) {
+    StartSway(test_support::TwoOutputs(2), "output HEADLESS-1 scale_filter nearest");
+    test_support::TemporaryStore store(kCraftOverStars);
+    StartProgram(store, {"/s"});
+    const test_support::SwayOutput& output = sway->outputs()[0];
+    ASSERT_TRUE(WaitUntilCovered(output, 10000));
+    usleep(300 * 1000);
+    const Image shot = Shot(output.name);
+    Keep(shot, "saver-scale-2");
+    ASSERT_EQ(shot.width, 800);
+    ASSERT_EQ(shot.height, 500);
+    EXPECT_EQ(CountColour(shot, output.background), 0) << "the desktop shows through";
+    int mixed = 0;
+    for (int y = 0; y + 1 < shot.height; y += 2) {
+        for (int x = 0; x + 1 < shot.width; x += 2) {
+            const std::uint32_t p = shot.At(x, y);
+            mixed += shot.At(x + 1, y) != p || shot.At(x, y + 1) != p || shot.At(x + 1, y + 1) != p;
+        }
+    }
+    // Craft edges and single-pixel stars split blocks; an enlarged picture splits none.
+    EXPECT_GT(mixed, 1000) << mixed << " blocks of 2 x 2 hold two colours";
 }
 
 }  // namespace
