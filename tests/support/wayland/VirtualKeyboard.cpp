@@ -170,6 +170,6 @@ int main(int argc, char** argv) {
     }
     zwp_virtual_keyboard_v1_destroy(keyboard);
     test_input::Sync(display, kProgram);
-    wl_display_disconnect(display);
+    test_input::Disconnect(display, &globals);
     return 0;
 }

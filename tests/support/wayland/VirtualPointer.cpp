@@ -114,6 +114,6 @@ int main(int argc, char** argv) {
     }
     zwlr_virtual_pointer_v1_destroy(pointer);
     test_input::Sync(display, kProgram);
-    wl_display_disconnect(display);
+    test_input::Disconnect(display, &globals);
     return 0;
 }
