@@ -177,14 +177,15 @@ protected:
         return false;
     }
 
-    // sway's tree of windows (JSON) names a window of this whole title, within timeoutMs.
-    bool WaitForWindow(const std::string& title, int timeoutMs) {
+    // sway's tree of windows (JSON) names a window of this whole title (`shown`), or no longer
+    // does (not `shown`), within timeoutMs.
+    bool WaitForWindow(const std::string& title, int timeoutMs, bool shown = true) {
         const long long deadline = test_support::MonotonicMs() + timeoutMs;
         while (test_support::MonotonicMs() < deadline) {
-            if (sway->Message({"-t", "get_tree"}).find("\"name\": \"" + title + "\"") !=
-                std::string::npos) {
-                return true;
-            }
+            const bool listed =
+                sway->Message({"-t", "get_tree"}).find("\"name\": \"" + title + "\"") !=
+                std::string::npos;
+            if (listed == shown) return true;
             usleep(50 * 1000);
         }
         return false;
