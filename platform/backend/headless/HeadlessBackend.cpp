@@ -265,7 +265,8 @@ private:
 }  // namespace
 
 std::shared_ptr<SharedPixels> HeadlessBackend::AllocateSharedPixels(int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    ++sharedAllocations;
+    if (!offersSharedPixels || width <= 0 || height <= 0) return nullptr;
     return std::make_shared<HeadlessSharedPixels>(width, height);
 }
 

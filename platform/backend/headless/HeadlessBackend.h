@@ -51,6 +51,8 @@ public:
     std::vector<std::uint32_t> Screenshot() const;
     std::uint32_t ShownPixel(NativeId id, int x, int y) const;
 
+    bool offersSharedPixels = true;  // false: a display that has none, as X11 without MIT-SHM
+    int sharedAllocations = 0;       // AllocateSharedPixels calls
     int presentCalls = 0;
     int sharedPresentCalls = 0;  // of them, presents straight from shared pixels
     int flushCalls = 0;

@@ -253,12 +253,37 @@ WaylandBackend::NativeWindow* WaylandBackend::FindSurface(wl_surface* surface) {
     return nullptr;
 }
 
+OwnPixels::OwnPixels(std::size_t n)
+    : data(static_cast<std::uint32_t*>(std::calloc(std::max<std::size_t>(n, 1), 4))),
+      count(data ? n : 0) {}
+
+OwnPixels::~OwnPixels() { std::free(data); }
+
+namespace {
+
+// A bitmap's pixels that the saver presents from directly: ordinary memory here, read by the
+// Flush that sends them into a buffer of the compositor's.
+class WaylandSharedPixels final : public SharedPixels {
+public:
+    WaylandSharedPixels(int w, int h) : memory_(std::size_t(w) * std::size_t(h)) {
+        pixels = memory_.data;
+        width = memory_.data ? w : 0;
+        height = memory_.data ? h : 0;
+        stride = w;
+    }
+
+private:
+    OwnPixels memory_;
+};
+
+}  // namespace
+
 PixelBuffer WaylandBackend::WindowBuffer(NativeId id) {
     PixelBuffer buffer;
     NativeWindow* w = Find(id);
     if (!w || !w->pixels) return buffer;
     const int stride = w->width;
-    buffer.pixels = w->pixels->data() + std::size_t(w->barHeight) * std::size_t(stride);
+    buffer.pixels = w->pixels->data + std::size_t(w->barHeight) * std::size_t(stride);
     buffer.width = w->width;
     buffer.height = w->height;
     buffer.stride = stride;
@@ -266,25 +291,123 @@ PixelBuffer WaylandBackend::WindowBuffer(NativeId id) {
     return buffer;
 }
 
+std::shared_ptr<SharedPixels> WaylandBackend::AllocateSharedPixels(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto shared = std::make_shared<WaylandSharedPixels>(width, height);
+    return shared->pixels ? shared : nullptr;
+}
+
+void WaylandBackend::AddPending(NativeWindow& w, const std::vector<BRect>& rects, bool shared,
+                                const std::uint32_t* source, int stride) {
+    std::vector<BRect> onSurface;
+    for (const BRect& r : rects) {
+        NativeWindow::Pending p;
+        p.piece.rect = BRect{r.x, r.y + w.barHeight, r.w, r.h};
+        p.piece.topLeft = source + std::size_t(r.y) * std::size_t(stride) + std::size_t(r.x);
+        p.piece.stride = stride;
+        p.shared = shared;
+        w.pending.push_back(p);
+        onSurface.push_back(p.piece.rect);
+    }
+    AddAreas(&w.damage, onSurface, BufferRing::kStaleLimit);
+    presented_ = presented_ || !onSurface.empty();
+}
+
 void WaylandBackend::Present(NativeId id, const BRect* rects, int count) {
     NativeWindow* w = Find(id);
-    if (!w || lost_) return;
-    std::vector<BRect> clipped = ClipToSurface(rects, count, w->width, w->height);
-    for (BRect& r : clipped) r.y += w->barHeight;
-    AddAreas(&w->damage, clipped, BufferRing::kStaleLimit);
-    presented_ = presented_ || !clipped.empty();
+    if (!w || lost_ || !w->pixels) return;
+    const std::uint32_t* client =
+        w->pixels->data + std::size_t(w->barHeight) * std::size_t(w->width);
+    AddPending(*w, ClipToSurface(rects, count, w->width, w->height), false, client, w->width);
+}
+
+void WaylandBackend::PresentShared(NativeId id, const SharedPixels& source, const BRect* rects,
+                                   int count) {
+    NativeWindow* w = Find(id);
+    if (!w || lost_ || !source.pixels) return;
+    // The shared pixels are at the window's coordinates: only what both hold is presented.
+    AddPending(*w,
+               ClipToSurface(rects, count, std::min(w->width, source.width),
+                             std::min(w->height, source.height)),
+               true, source.pixels, source.stride);
+}
+
+void WaylandBackend::KeepPendingPixels(NativeWindow& w) {
+    for (NativeWindow::Pending& p : w.pending) {
+        if (!p.shared) continue;
+        CopyRect(p.piece.rect, p.piece.topLeft, p.piece.stride, w.pixels->data, w.width);
+        p.piece.topLeft = w.pixels->data + std::size_t(p.piece.rect.y) * std::size_t(w.width) +
+                          std::size_t(p.piece.rect.x);
+        p.piece.stride = w.width;
+        p.shared = false;
+    }
+    // A compositor that holds every buffer for long (a hidden output) must not make the list
+    // grow without end: beyond the bound, the pieces become one, of the surface as composed.
+    if (w.pending.size() > BufferRing::kStaleLimit) {
+        const std::vector<std::uint32_t> composed = Composed(w);
+        std::vector<BRect> rects;
+        for (const NativeWindow::Pending& p : w.pending) rects.push_back(p.piece.rect);
+        const BRect box = BoundingBox(rects);
+        CopyRect(box,
+                 composed.data() + std::size_t(box.y) * std::size_t(w.width) + std::size_t(box.x),
+                 w.width, w.pixels->data, w.width);
+        NativeWindow::Pending one;
+        one.piece.rect = box;
+        one.piece.topLeft =
+            w.pixels->data + std::size_t(box.y) * std::size_t(w.width) + std::size_t(box.x);
+        one.piece.stride = w.width;
+        w.pending.assign(1, one);
+    }
+}
+
+std::vector<std::uint32_t> WaylandBackend::Composed(const NativeWindow& w) const {
+    const int height = SurfaceHeight(w);
+    std::vector<std::uint32_t> out(std::size_t(w.width) * std::size_t(height));
+    const int latest = w.ring ? w.ring->Latest() : -1;
+    const std::uint32_t* whole = latest >= 0 ? w.ring->Pixels(latest) : w.pixels->data;
+    const int stride = latest >= 0 ? w.ring->Stride(latest) : w.width;
+    CopyRect(BRect{0, 0, w.width, height}, whole, stride, out.data(), w.width);
+    for (const NativeWindow::Pending& p : w.pending)
+        CopyRect(p.piece.rect, p.piece.topLeft, p.piece.stride, out.data(), w.width);
+    return out;
+}
+
+bool WaylandBackend::CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) {
+    NativeWindow* w = Find(id);
+    if (!w || !w->pixels || !out || width <= 0 || height <= 0) return false;
+    const std::vector<std::uint32_t> composed = Composed(*w);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x < w->width && y < w->height;
+            out[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                inside ? composed[std::size_t(y + w->barHeight) * std::size_t(w->width) +
+                                  std::size_t(x)] &
+                             0xFFFFFFu
+                       : 0;
+        }
+    }
+    return true;
 }
 
 bool WaylandBackend::Commit(NativeWindow& w) {
-    if (!w.shown || !w.configured || !w.ring || w.damage.empty()) return true;
+    if (!w.shown || !w.configured || !w.ring || (w.pending.empty() && !w.damageAll)) return true;
     const int index = w.ring->FreeBuffer();
     if (index < 0) return false;
-    w.ring->Write(index, w.pixels->data(), w.width, w.damage);
+    std::vector<FramePiece> frame;
+    frame.reserve(w.pending.size());
+    for (const NativeWindow::Pending& p : w.pending) frame.push_back(p.piece);
+    w.ring->Write(index, w.pixels->data, w.width, frame);
     wl_surface_attach(w.surface, w.buffers->Buffer(index), 0, 0);
-    for (const BRect& r : w.damage) wl_surface_damage_buffer(w.surface, r.x, r.y, r.w, r.h);
+    if (w.damageAll) {
+        wl_surface_damage_buffer(w.surface, 0, 0, w.width, SurfaceHeight(w));
+    } else {
+        for (const BRect& r : w.damage) wl_surface_damage_buffer(w.surface, r.x, r.y, r.w, r.h);
+    }
     wl_surface_commit(w.surface);
     w.committedOnce = true;
+    w.pending.clear();
     w.damage.clear();
+    w.damageAll = false;
     return true;
 }
 
@@ -296,8 +419,10 @@ void WaylandBackend::Flush() {
     if (lost_) return;
     bool sent = false;
     for (auto& [id, w] : windows_) {
-        const bool had = !w->damage.empty() && w->shown && w->configured;
+        const bool had = (!w->pending.empty() || w->damageAll) && w->shown && w->configured;
         if (Commit(*w) && had) sent = true;
+        // What could not go out yet (every buffer held, or not shown) waits in pixels that stay.
+        if (!w->pending.empty()) KeepPendingPixels(*w);
     }
     if (sent) frames_.Count();
     presented_ = false;

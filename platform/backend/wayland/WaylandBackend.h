@@ -48,6 +48,17 @@ constexpr const char* kOutputVariable = "ORVANDEL_WAYLAND_OUTPUT";
 // Milliseconds of the monotonic clock.
 long long NowMs();
 
+// Pixel memory from calloc: pages never written are never made resident (a window whose pixels
+// come from a bitmap's shared pixels never writes its own).
+struct OwnPixels {
+    explicit OwnPixels(std::size_t count);
+    ~OwnPixels();
+    OwnPixels(const OwnPixels&) = delete;
+    OwnPixels& operator=(const OwnPixels&) = delete;
+    std::uint32_t* data = nullptr;
+    std::size_t count = 0;
+};
+
 struct Output {
     std::uint32_t globalName = 0;
     wl_output* output = nullptr;
@@ -79,13 +90,17 @@ public:
     PixelBuffer WindowBuffer(NativeId id) override;
     void Present(NativeId id, const BRect* rects, int count) override;
     void Flush() override;
+    std::shared_ptr<SharedPixels> AllocateSharedPixels(int width, int height) override;
+    void PresentShared(NativeId id, const SharedPixels& source, const BRect* rects,
+                       int count) override;
 
     bool NextEvent(Event* event, int timeoutMs) override;
     bool GetPointer(int* x, int* y) override;
     void SetPointer(int, int) override {}  // clients cannot move the pointer on Wayland
 
     bool CaptureScreen(int x, int y, int width, int height, std::uint32_t* out) override;
-    bool CaptureWindow(NativeId, int, int, std::uint32_t*) override { return false; }
+    // Our own windows only: what the surface shows, with what was presented since.
+    bool CaptureWindow(NativeId id, int width, int height, std::uint32_t* out) override;
 
     int SystemDpi() override;
     int RunFullScreenPerOutput(const std::vector<std::string>& arguments) override;
@@ -141,12 +156,20 @@ public:
         int barHeight = 0;           // device pixels of our title bar (0 without one)
         NativeId parent = 0;
         std::string title;
-        // The window's own pixels (client area below our title bar); shared with the window
-        // layer through PixelBuffer::owner.
-        std::shared_ptr<std::vector<std::uint32_t>> pixels;
+        // The window's own pixels, the whole surface (our title bar, then the client area);
+        // shared with the window layer through PixelBuffer::owner.
+        std::shared_ptr<OwnPixels> pixels;
         std::unique_ptr<ShmBuffers> buffers;
         std::unique_ptr<BufferRing> ring;
-        std::vector<BRect> damage;  // presented since the last commit, surface coordinates
+        // Presented since the last commit, in order, with where their pixels are (the own
+        // pixels, or a bitmap's shared pixels until the Flush that sends them).
+        struct Pending {
+            FramePiece piece;
+            bool shared = false;
+        };
+        std::vector<Pending> pending;
+        std::vector<BRect> damage;  // the commit's damage, surface coordinates
+        bool damageAll = false;     // the whole surface (a new role, a new size)
     };
 
 private:
@@ -164,6 +187,15 @@ private:
     // buffer is held (the damage waits for a release).
     bool Commit(NativeWindow& w);
     void CommitWaiting();
+    // Adds pieces to the next commit: `rects` in client coordinates, read from `topLeftOf(r)`.
+    void AddPending(NativeWindow& w, const std::vector<BRect>& rects, bool shared,
+                    const std::uint32_t* source, int stride);
+    // Every buffer held at a Flush: the pieces read from shared pixels are copied into the own
+    // pixels, which stay, while the shared pixels may change once the Flush returns.
+    void KeepPendingPixels(NativeWindow& w);
+    // The whole surface as it is to show: the buffer committed last (or the own pixels before
+    // one was), with the pending pieces over it.
+    std::vector<std::uint32_t> Composed(const NativeWindow& w) const;
     void Push(const Event& event) { queue_.push_back(event); }
     void Lose();
     // Reads and dispatches what the compositor sent, waiting up to timeoutMs; false when the

@@ -15,7 +15,21 @@ long long Area(const std::vector<BRect>& rects) {
     return total;
 }
 
+const std::uint32_t* At(const std::uint32_t* pixels, int stride, int x, int y) {
+    return pixels + std::size_t(y) * std::size_t(stride) + std::size_t(x);
+}
+
 }  // namespace
+
+long long CopyRect(const BRect& rect, const std::uint32_t* topLeft, int stride, std::uint32_t* to,
+                   int toStride) {
+    for (int row = 0; row < rect.h; ++row) {
+        std::memcpy(to + std::size_t(rect.y + row) * std::size_t(toStride) + std::size_t(rect.x),
+                    topLeft + std::size_t(row) * std::size_t(stride),
+                    std::size_t(rect.w) * sizeof(std::uint32_t));
+    }
+    return static_cast<long long>(rect.w) * rect.h;
+}
 
 void BufferRing::AddBuffer(std::uint32_t* pixels, int stride) {
     Slot slot;
@@ -40,28 +54,32 @@ int BufferRing::FreeBuffer() const {
     return best;
 }
 
-long long BufferRing::Write(int index, const std::uint32_t* source, int sourceStride,
-                            const std::vector<BRect>& damage) {
+long long BufferRing::Write(int index, const std::uint32_t* base, int baseStride,
+                            const std::vector<FramePiece>& frame) {
     if (index < 0 || index >= Count() || slots_[std::size_t(index)].held) return -1;
-    const std::vector<BRect> frame =
-        ClipToSurface(damage.data(), int(damage.size()), width_, height_);
     Slot& slot = slots_[std::size_t(index)];
-    std::vector<BRect> copy =
-        ClipToSurface(slot.stale.data(), int(slot.stale.size()), width_, height_);
-    AddAreas(&copy, frame, kStaleLimit);
+    const bool fromLatest = latest_ >= 0 && latest_ != index;
+    const std::uint32_t* whole = fromLatest ? slots_[std::size_t(latest_)].pixels : base;
+    const int wholeStride = fromLatest ? slots_[std::size_t(latest_)].stride : baseStride;
     long long copied = 0;
-    for (const BRect& r : copy) {
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            std::memcpy(slot.pixels + std::size_t(y) * std::size_t(slot.stride) + std::size_t(r.x),
-                        source + std::size_t(y) * std::size_t(sourceStride) + std::size_t(r.x),
-                        std::size_t(r.w) * sizeof(std::uint32_t));
-        }
-        copied += static_cast<long long>(r.w) * r.h;
+    for (const BRect& r : ClipToSurface(slot.stale.data(), int(slot.stale.size()), width_, height_))
+        copied +=
+            CopyRect(r, At(whole, wholeStride, r.x, r.y), wholeStride, slot.pixels, slot.stride);
+    std::vector<BRect> rects;
+    for (const FramePiece& piece : frame) {
+        const BRect& r = piece.rect;
+        // Pieces come clipped; one that is not is left out rather than read or written outside.
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > width_ ||
+            r.y + r.h > height_ || !piece.topLeft)
+            continue;
+        copied += CopyRect(r, piece.topLeft, piece.stride, slot.pixels, slot.stride);
+        rects.push_back(r);
     }
     slot.stale.clear();
     slot.held = true;
+    latest_ = index;
     for (int i = 0; i < Count(); ++i) {
-        if (i != index) AddAreas(&slots_[std::size_t(i)].stale, frame, kStaleLimit);
+        if (i != index) AddAreas(&slots_[std::size_t(i)].stale, rects, kStaleLimit);
     }
     return copied;
 }

@@ -1,9 +1,10 @@
 // Wayland backend: which of a surface's pixel buffers the next frame is written into, and what
 // must be copied into it. The compositor reads a buffer from its commit until it releases it, so
-// a buffer it holds is never written. Each buffer remembers the areas where it is behind the
-// window's own pixels (what frames committed from the other buffers changed); writing a frame
-// into it copies those areas forward and then the frame's own damage, so the buffer ends up equal
-// to the window's pixels. Pure: names no Wayland type, the buffers are plain pixel memory.
+// a buffer it holds is never written. Each buffer remembers the areas where it is behind (what
+// frames committed from the other buffers changed); writing a frame into it first copies those
+// areas forward from the buffer committed last, which is always whole, then the frame's own
+// pieces from wherever they were presented from (the window's pixels, or a bitmap's shared
+// pixels). Pure: names no Wayland type, the buffers are plain pixel memory.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,14 @@
 #include "platform/backend/Backend.h"
 
 namespace backend::wayland {
+
+// A rectangle of a frame (surface coordinates) and where its pixels come from: `topLeft` is the
+// source pixel for (rect.x, rect.y), rows `stride` pixels apart.
+struct FramePiece {
+    BRect rect;
+    const std::uint32_t* topLeft = nullptr;
+    int stride = 0;
+};
 
 class BufferRing {
 public:
@@ -26,22 +35,28 @@ public:
     // is held.
     int FreeBuffer() const;
 
-    // Writes a frame into buffer `index` (which must be free): copies, from `source` (the
-    // window's pixels, `sourceStride` pixels a row), the areas where the buffer is behind and the
-    // frame's `damage` (clipped to the surface), then marks it held. The other buffers fall
-    // behind by `damage`. Returns the number of pixels copied; -1 (nothing done) when the buffer
-    // is held or out of range.
-    long long Write(int index, const std::uint32_t* source, int sourceStride,
-                    const std::vector<BRect>& damage);
+    // Writes a frame into buffer `index` (which must be free): the areas where it is behind come
+    // from the buffer committed last, or from `base` (the window's own pixels, `baseStride`
+    // pixels a row) before any was; then each piece, in order. Marks it held and the one
+    // committed last; the other buffers fall behind by the pieces. Returns the number of pixels
+    // copied; -1 (nothing done) when the buffer is held or out of range.
+    long long Write(int index, const std::uint32_t* base, int baseStride,
+                    const std::vector<FramePiece>& frame);
 
     // The compositor let go of buffer `index`.
     void Release(int index);
     bool Held(int index) const;
-    // The areas where buffer `index` is behind the window's pixels.
+    // The buffer committed last (-1 before the first), whose pixels are what the surface shows.
+    int Latest() const { return latest_; }
+    const std::uint32_t* Pixels(int index) const { return slots_[std::size_t(index)].pixels; }
+    int Stride(int index) const { return slots_[std::size_t(index)].stride; }
+    // The areas where buffer `index` is behind the buffer committed last.
     const std::vector<BRect>& Stale(int index) const { return slots_[std::size_t(index)].stale; }
 
-    // Beyond this many stale rectangles a buffer keeps their bounding box instead.
-    static constexpr std::size_t kStaleLimit = 16;
+    // Beyond this many rectangles a list (a buffer's stale areas, a commit's damage) becomes
+    // their bounding box. A frame of many craft names a few hundred small rectangles: their box
+    // would be most of the screen, for the copy and for the compositor's redraw alike.
+    static constexpr std::size_t kStaleLimit = 512;
 
 private:
     struct Slot {
@@ -53,7 +68,13 @@ private:
 
     int width_;
     int height_;
+    int latest_ = -1;
     std::vector<Slot> slots_;
 };
+
+// Copies `rect` of a picture (`topLeft` its pixel at rect.x, rect.y) into `to` (a whole
+// surface's pixels, `toStride` a row) at the same place. Returns the pixels copied.
+long long CopyRect(const BRect& rect, const std::uint32_t* topLeft, int stride, std::uint32_t* to,
+                   int toStride);
 
 }  // namespace backend::wayland

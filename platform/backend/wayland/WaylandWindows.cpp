@@ -59,7 +59,9 @@ constexpr std::uint32_t kBarColour = 0x2F4F7F;
 constexpr std::uint32_t kCloseBoxColour = 0x8C2F2F;
 constexpr std::uint32_t kCrossColour = 0xFFFFFF;
 
-int FullScreenBuffers() { return 3; }
+// Two buffers per surface: the compositor reads one while the next frame goes into the other.
+// A third gave the saver no more frames on sway and cost its size again in memory.
+int FullScreenBuffers() { return 2; }
 int WindowBuffers() { return 2; }
 
 }  // namespace
@@ -161,8 +163,8 @@ void WaylandBackend::DropRole(NativeWindow& w) {
 bool WaylandBackend::AllocatePixels(NativeWindow& w) {
     w.barHeight = w.titleBar ? kTitleBarHeight * w.scale : 0;
     const int height = SurfaceHeight(w);
-    auto pixels = std::make_shared<std::vector<std::uint32_t>>(
-        std::size_t(w.width) * std::size_t(height), 0u);
+    auto pixels = std::make_shared<OwnPixels>(std::size_t(w.width) * std::size_t(height));
+    if (!pixels->data) return false;
     NativeWindow* window = &w;
     auto buffers = ShmBuffers::Create(
         shm_, w.width, height, w.fullScreen ? FullScreenBuffers() : WindowBuffers(),
@@ -174,7 +176,9 @@ bool WaylandBackend::AllocatePixels(NativeWindow& w) {
     w.pixels = std::move(pixels);
     w.buffers = std::move(buffers);
     w.ring = std::move(ring);
-    w.damage.assign(1, BRect{0, 0, w.width, height});
+    w.pending.clear();  // they read the pixels this replaces
+    w.damage.clear();
+    w.damageAll = true;
     if (w.toplevel && !w.fullScreen) {
         const int logicalWidth = w.width / w.scale, logicalHeight = height / w.scale;
         xdg_toplevel_set_min_size(w.toplevel, logicalWidth, logicalHeight);
@@ -185,7 +189,7 @@ bool WaylandBackend::AllocatePixels(NativeWindow& w) {
 }
 
 void WaylandBackend::DrawTitleBar(NativeWindow& w) {
-    std::uint32_t* pixels = w.pixels->data();
+    std::uint32_t* pixels = w.pixels->data;
     const int bar = w.barHeight;
     for (int y = 0; y < bar; ++y)
         std::fill_n(pixels + std::size_t(y) * std::size_t(w.width), w.width, kBarColour);
@@ -204,7 +208,10 @@ void WaylandBackend::DrawTitleBar(NativeWindow& w) {
             row[x] = cross ? kCrossColour : kCloseBoxColour;
         }
     }
-    AddAreas(&w.damage, {BRect{0, 0, w.width, bar}}, BufferRing::kStaleLimit);
+    NativeWindow::Pending piece;
+    piece.piece = FramePiece{BRect{0, 0, w.width, bar}, pixels, w.width};
+    w.pending.push_back(piece);
+    AddAreas(&w.damage, {piece.piece.rect}, BufferRing::kStaleLimit);
 }
 
 bool WaylandBackend::TitleBarPress(NativeWindow& w, std::uint32_t serial) {
@@ -228,7 +235,7 @@ void WaylandBackend::OnSurfaceConfigure(NativeWindow* w, std::uint32_t serial) {
     if (w->xdgSurface) xdg_surface_ack_configure(w->xdgSurface, serial);
     if (!w->configured) {
         w->configured = true;
-        w->damage.assign(1, BRect{0, 0, w->width, SurfaceHeight(*w)});
+        w->damageAll = true;
         if (w->shown) Commit(*w);
     }
 }
@@ -270,7 +277,7 @@ void WaylandBackend::ShowWindow(NativeId id, bool show) {
     w->shown = show;
     if (show) {
         if (!w->layerSurface && !w->xdgSurface) GiveRole(*w);
-        w->damage.assign(1, BRect{0, 0, w->width, SurfaceHeight(*w)});
+        w->damageAll = true;
         Commit(*w);
     } else {
         // An unmapped surface takes its role again to be shown.
@@ -289,7 +296,7 @@ void WaylandBackend::MoveWindow(NativeId id, int x, int y, int width, int height
     width = std::max(1, width);
     height = std::max(1, height);
     if (width == w->width && height == w->height) return;
-    std::shared_ptr<std::vector<std::uint32_t>> old = w->pixels;
+    std::shared_ptr<OwnPixels> old = w->pixels;
     const int oldWidth = w->width, oldHeight = w->height, bar = w->barHeight;
     w->width = width;
     w->height = height;
@@ -301,8 +308,8 @@ void WaylandBackend::MoveWindow(NativeId id, int x, int y, int width, int height
     // What was drawn stays where the new size still holds it.
     const int rows = std::min(oldHeight, height), columns = std::min(oldWidth, width);
     for (int row = 0; row < rows; ++row) {
-        std::memcpy(w->pixels->data() + std::size_t(row + w->barHeight) * std::size_t(width),
-                    old->data() + std::size_t(row + bar) * std::size_t(oldWidth),
+        std::memcpy(w->pixels->data + std::size_t(row + w->barHeight) * std::size_t(width),
+                    old->data + std::size_t(row + bar) * std::size_t(oldWidth),
                     std::size_t(columns) * sizeof(std::uint32_t));
     }
 }

@@ -146,6 +146,9 @@ namespace win::gdi {
 
 bool MoveBitmapToSharedPixels(GdiObject& bm) {
     if (bm.shared) return true;
+    // A display without shared pixels is asked once: the scan below reads every large bitmap,
+    // far too much to repeat on each frame copied to the window.
+    if (bm.sharingRefused) return false;
     if (bm.kind != ObjectKind::Bitmap || bm.bitmap.format() != gfx::PixelFormat::Rgb32 ||
         !backend::IsOpen())
         return false;
@@ -157,7 +160,10 @@ bool MoveBitmapToSharedPixels(GdiObject& bm) {
     ReleaseZeroPagesOfBitmaps();
     std::shared_ptr<backend::SharedPixels> shared =
         backend::Current().AllocateSharedPixels(width, height);
-    if (!shared) return false;
+    if (!shared) {
+        bm.sharingRefused = true;
+        return false;
+    }
     gfx::Surface moved = gfx::Surface::Wrap(shared->pixels, width, height, shared->stride * 4);
     for (int y = 0; y < height; ++y)
         std::memcpy(moved.Row32(y), bm.bitmap.Row32(y), std::size_t(width) * 4);

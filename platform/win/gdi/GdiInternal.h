@@ -38,11 +38,12 @@ struct GdiObject {
 
     gfx::Surface bitmap;                            // Bitmap
     std::shared_ptr<backend::SharedPixels> shared;  // Bitmap: its pixels, when the display's
-    std::unique_ptr<gfx::Palette> palette;          // Palette
-    PenData pen;                                    // Pen
-    BrushData brush;                                // Brush
-    gfx::IntRect region;                            // Region: one rectangle
-    std::shared_ptr<void> font;                     // Font: the text module's data
+    bool sharingRefused = false;            // Bitmap: the display had no shared pixels for it
+    std::unique_ptr<gfx::Palette> palette;  // Palette
+    PenData pen;                            // Pen
+    BrushData brush;                        // Brush
+    gfx::IntRect region;                    // Region: one rectangle
+    std::shared_ptr<void> font;             // Font: the text module's data
 };
 
 enum class DcKind {

@@ -3,6 +3,7 @@
 // the areas other frames changed are copied forward into it first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -13,6 +14,7 @@ namespace {
 
 using backend::BRect;
 using backend::wayland::BufferRing;
+using backend::wayland::FramePiece;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 40;
@@ -26,6 +28,16 @@ struct Ring {
         for (int y = r.y; y < r.y + r.h; ++y)
             for (int x = r.x; x < r.x + r.w; ++x) window[std::size_t(y * kWidth + x)] = colour;
     }
+    // The frame's pieces, read from the window's pixels.
+    std::vector<FramePiece> From(const std::vector<BRect>& rects) const {
+        std::vector<FramePiece> pieces;
+        for (const BRect& r : rects)
+            pieces.push_back(FramePiece{r, window.data() + r.y * kWidth + r.x, kWidth});
+        return pieces;
+    }
+    long long Write(int index, const std::vector<BRect>& rects) {
+        return ring.Write(index, window.data(), kWidth, From(rects));
+    }
     BufferRing ring;
     std::vector<std::uint32_t> window;
     std::vector<std::vector<std::uint32_t>> buffers;
@@ -35,15 +47,15 @@ TEST(WaylandBufferRing, AHeldBufferIsNeverChosenNorWritten) {
     Ring r(2);
     const int first = r.ring.FreeBuffer();
     ASSERT_GE(first, 0);
-    ASSERT_GT(r.ring.Write(first, r.window.data(), kWidth, {BRect{0, 0, kWidth, kHeight}}), 0);
+    ASSERT_GT(r.Write(first, {BRect{0, 0, kWidth, kHeight}}), 0);
     const int second = r.ring.FreeBuffer();
     ASSERT_GE(second, 0);
     EXPECT_NE(second, first) << "the compositor still holds the first";
-    ASSERT_GT(r.ring.Write(second, r.window.data(), kWidth, {BRect{0, 0, 4, 4}}), 0);
+    ASSERT_GT(r.Write(second, {BRect{0, 0, 4, 4}}), 0);
     EXPECT_EQ(r.ring.FreeBuffer(), -1) << "both are held";
     const std::vector<std::uint32_t> before = r.buffers[std::size_t(first)];
     r.Paint(BRect{0, 0, 8, 8}, 0x123456);
-    EXPECT_EQ(r.ring.Write(first, r.window.data(), kWidth, {BRect{0, 0, 8, 8}}), -1);
+    EXPECT_EQ(r.Write(first, {BRect{0, 0, 8, 8}}), -1);
     EXPECT_EQ(r.buffers[std::size_t(first)], before) << "a held buffer was written";
     r.ring.Release(first);
     EXPECT_EQ(r.ring.FreeBuffer(), first);
@@ -52,13 +64,13 @@ TEST(WaylandBufferRing, AHeldBufferIsNeverChosenNorWritten) {
 TEST(WaylandBufferRing, TheBufferCommittedLastIsReusedWithOnlyTheNewDamageCopied) {
     Ring r(3);
     const int first = r.ring.FreeBuffer();
-    r.ring.Write(first, r.window.data(), kWidth, {BRect{0, 0, kWidth, kHeight}});
+    r.Write(first, {BRect{0, 0, kWidth, kHeight}});
     r.ring.Release(first);
     // Released before the next frame, as a compositor that copies at once releases it: the same
     // buffer again, and only the frame's own rectangle copied.
     EXPECT_EQ(r.ring.FreeBuffer(), first);
     r.Paint(BRect{10, 10, 5, 3}, 0xFF0000);
-    EXPECT_EQ(r.ring.Write(first, r.window.data(), kWidth, {BRect{10, 10, 5, 3}}), 15);
+    EXPECT_EQ(r.Write(first, {BRect{10, 10, 5, 3}}), 15);
     EXPECT_EQ(r.buffers[std::size_t(first)], r.window);
 }
 
@@ -96,7 +108,7 @@ TEST(WaylandBufferRing, EveryBufferWrittenShowsTheWholeWindowWhateverTheReleaseO
                 continue;
             }
             for (int h : held) ASSERT_NE(index, h);
-            ASSERT_GE(r.ring.Write(index, r.window.data(), kWidth, damage), 0);
+            ASSERT_GE(r.Write(index, damage), 0);
             ASSERT_EQ(r.buffers[std::size_t(index)], r.window) << "frame " << frame;
             held.push_back(index);
             damage.clear();
@@ -107,22 +119,66 @@ TEST(WaylandBufferRing, EveryBufferWrittenShowsTheWholeWindowWhateverTheReleaseO
 TEST(WaylandBufferRing, ManyStaleAreasBecomeTheirBoundingBoxAndStillCatchUp) {
     Ring r(2);
     const int a = r.ring.FreeBuffer();
-    r.ring.Write(a, r.window.data(), kWidth, {BRect{0, 0, kWidth, kHeight}});
+    r.Write(a, {BRect{0, 0, kWidth, kHeight}});
     const int b = r.ring.FreeBuffer();
-    r.ring.Write(b, r.window.data(), kWidth, {BRect{0, 0, kWidth, kHeight}});
+    r.Write(b, {BRect{0, 0, kWidth, kHeight}});
     r.ring.Release(b);
     // Many small frames go into b while a stays held; a falls behind by all of them.
-    for (int i = 0; i < 40; ++i) {
-        const BRect rect{i % kWidth, (i * 3) % kHeight, 1, 1};
+    const int frames = int(BufferRing::kStaleLimit) + 40;
+    for (int i = 0; i < frames; ++i) {
+        const BRect rect{i % kWidth, (i / kWidth + i * 3) % kHeight, 1, 1};
         r.Paint(rect, 0x100 + std::uint32_t(i));
-        ASSERT_GE(r.ring.Write(b, r.window.data(), kWidth, {rect}), 0);
+        ASSERT_GE(r.Write(b, {rect}), 0);
         r.ring.Release(b);
     }
     EXPECT_LE(r.ring.Stale(a).size(), BufferRing::kStaleLimit);
     r.ring.Release(a);
     // Written at last, a catches up with every frame it missed.
-    ASSERT_GE(r.ring.Write(a, r.window.data(), kWidth, {}), 0);
+    ASSERT_GE(r.Write(a, {}), 0);
     EXPECT_EQ(r.buffers[std::size_t(a)], r.window);
+}
+
+// The saver presents its frames straight from its bitmap's pixels, and the window's own pixels
+// never hold them: what a buffer is behind by comes from the buffer committed last instead.
+TEST(WaylandBufferRing, PiecesFromABitmapReachEveryBufferThoughTheWindowsPixelsNeverHoldThem) {
+    std::mt19937 random(7);
+    Ring r(3);
+    std::vector<std::uint32_t> bitmap(kWidth * kHeight, 0);
+    auto pieces = [&](const std::vector<BRect>& rects) {
+        std::vector<FramePiece> out;
+        for (const BRect& rect : rects)
+            out.push_back(FramePiece{rect, bitmap.data() + rect.y * kWidth + rect.x, kWidth});
+        return out;
+    };
+    for (std::size_t p = 0; p < bitmap.size(); ++p) bitmap[p] = std::uint32_t(p);
+    std::vector<BRect> pending{BRect{0, 0, kWidth, kHeight}};
+    std::vector<int> held;
+    for (int frame = 0; frame < 200; ++frame) {
+        if (!held.empty() && random() % 3 != 0) {
+            r.ring.Release(held.front());
+            held.erase(held.begin());
+        }
+        const int index = r.ring.FreeBuffer();
+        if (index < 0) continue;
+        ASSERT_GE(r.ring.Write(index, r.window.data(), kWidth, pieces(pending)), 0);
+        ASSERT_EQ(r.buffers[std::size_t(index)], bitmap) << "frame " << frame;
+        ASSERT_EQ(r.ring.Latest(), index);
+        held.push_back(index);
+        // The next frame changes a few rectangles of the bitmap.
+        pending.clear();
+        for (int k = 0; k < 3; ++k) {
+            BRect rect{int(random() % kWidth), int(random() % kHeight), 1 + int(random() % 16),
+                       1 + int(random() % 10)};
+            rect.w = std::min(rect.w, kWidth - rect.x);
+            rect.h = std::min(rect.h, kHeight - rect.y);
+            for (int y = rect.y; y < rect.y + rect.h; ++y)
+                for (int x = rect.x; x < rect.x + rect.w; ++x)
+                    bitmap[std::size_t(y * kWidth + x)] = 0xAB0000u + std::uint32_t(frame);
+            pending.push_back(rect);
+        }
+    }
+    EXPECT_EQ(std::count(r.window.begin(), r.window.end(), 0u), long(r.window.size()))
+        << "the window's own pixels were written";
 }
 
 }  // namespace

@@ -277,6 +277,23 @@ TEST_F(BackedWindowTest, PresentsFromTheBitmapAndKeepsTheCopiedPixels) {
     EXPECT_EQ(WindowPixel(150, 150), RGB(200, 0, 0));
 }
 
+// A display without shared pixels (X11 without MIT-SHM, Wayland) is asked once per bitmap: asking
+// scans every large bitmap for zero pages, which on every frame would cost more than the frame.
+TEST_F(BackedWindowTest, ADisplayWithoutSharedPixelsIsAskedOnceAndEachFrameStillShows) {
+    be().offersSharedPixels = false;
+    const int asked = be().sharedAllocations;
+    const COLORREF frames[] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200)};
+    for (COLORREF colour : frames) {
+        FillBitmap(colour);
+        CopyToWindow(0, 0, kWidth, kHeight);
+        ::GdiFlush();
+        EXPECT_EQ(Shown(150, 150), std::uint32_t(GetRValue(colour)) << 16 |
+                                       std::uint32_t(GetGValue(colour)) << 8 | GetBValue(colour));
+    }
+    EXPECT_EQ(be().sharedAllocations - asked, 1);
+    EXPECT_EQ(be().sharedPresentCalls, 0);
+}
+
 TEST_F(BackedWindowTest, ABitmapChangedBeforeThePresentDoesNotReachTheScreen) {
     FillBitmap(RGB(200, 0, 0));
     CopyToWindow(0, 0, kWidth, kHeight);
