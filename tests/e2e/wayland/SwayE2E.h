@@ -163,13 +163,14 @@ protected:
         }
         return false;
     }
-    // Waits until `output` shows its background whole again.
+    // Waits until `output` shows its background again, all of it but the pointer (which sway
+    // draws into the output's pixels where the pointer is, at most 32 x 32).
     bool WaitUntilBare(const test_support::SwayOutput& output, int timeoutMs) {
         const long long deadline = test_support::MonotonicMs() + timeoutMs;
         while (test_support::MonotonicMs() < deadline) {
             const Image shot = Shot(output.name);
-            if (!shot.pixels.empty() &&
-                test_support::CountColour(shot, output.background) == int(shot.pixels.size())) {
+            if (!shot.pixels.empty() && test_support::CountColour(shot, output.background) >=
+                                            int(shot.pixels.size()) - 32 * 32) {
                 return true;
             }
             usleep(50 * 1000);

@@ -1,6 +1,7 @@
 // The real full-screen saver on a headless sway with two outputs of different sizes: a scene of
 // its own on each output, the desktop copy behind the craft, and the input that ends it from
 // the tests' own virtual keyboard and pointer. Screenshots per output with grim.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -142,6 +143,63 @@ TEST_F(SwaySaverE2E, APointerMoveOfThreePixelsKeepsItOfFourEndsIt) {
     ASSERT_EQ(WaitForExit(0), -1) << "3 pixels ended the saver";
     ASSERT_TRUE(mouse.Send("move 1 1"));
     EXPECT_EQ(WaitForExit(5000), 0) << "4 pixels did not end the saver";
+}
+
+TEST_F(SwaySaverE2E, APointerMoveOnTheSecondOutputEndsThemAll) {
+    test_support::TemporaryStore store(kCraftOverStars);
+    sway_e2e::PersistentPointer mouse(*sway);
+    ASSERT_TRUE(mouse.ready());
+    StartSaver(store);
+    // Over to the middle of the second output (the layout is 1440 x 500), then 4 pixels on.
+    ASSERT_TRUE(mouse.Send("to 1120 240 1440 500"));
+    usleep(300 * 1000);
+    ASSERT_TRUE(mouse.Send("move 2 2"));
+    EXPECT_EQ(WaitForExit(5000), 0) << "4 pixels on the second output did not end the saver";
+    for (const test_support::SwayOutput& output : sway->outputs()) {
+        EXPECT_TRUE(WaitUntilBare(output, 5000)) << output.name << " still covered";
+    }
+}
+
+// How many of the pointer's pixels (`pointer`, indexes into `before`) `now` shows as they were.
+int PointerPixelsShown(const Image& before, const Image& now, const std::vector<int>& pointer) {
+    int shown = 0;
+    for (int i : pointer) shown += now.pixels[std::size_t(i)] == before.pixels[std::size_t(i)];
+    return shown;
+}
+
+TEST_F(SwaySaverE2E, ThePointerIsHiddenOverTheSaver) {
+    // A mouse that stays: sway draws its pointer into the output's pixels. Where it stands
+    // before the saver starts, the pointer's pixels differ from the solid background.
+    sway_e2e::PersistentPointer mouse(*sway);
+    ASSERT_TRUE(mouse.ready());
+    ASSERT_TRUE(mouse.Send("to 400 250 1440 500"));
+    const test_support::SwayOutput& output = sway->outputs()[0];
+    Image before;
+    std::vector<int> pointer;  // indexes of the pointer's pixels that are not black
+    const long long deadline = test_support::MonotonicMs() + 5000;
+    while (pointer.empty() && test_support::MonotonicMs() < deadline) {
+        before = Shot(output.name);
+        for (int y = 240; y < 290; ++y)
+            for (int x = 390; x < 440; ++x)
+                // Its black pixels would not show over a black sky: the others.
+                if (before.At(x, y) != output.background && before.At(x, y) != 0)
+                    pointer.push_back(y * before.width + x);
+        if (pointer.empty()) usleep(50 * 1000);
+    }
+    ASSERT_GT(pointer.size(), 10u) << "sway drew no pointer to hide";
+    // One craft on black, and no desktop copy: sway draws its pointer into the output's pixels,
+    // so a copy of the desktop has the pointer in it.
+    test_support::TemporaryStore store(
+        {{"Background", 1}, {"Movement", 0}, {"UfoCount", 1}, {"Type1", 1}, {"Stars", 0}});
+    StartProgram(store, {"/s"});
+    int fewest = int(pointer.size());
+    for (int shot = 0; shot < 3 || (fewest > 0 && shot < 40); ++shot) {
+        usleep(250 * 1000);
+        fewest = std::min(fewest, PointerPixelsShown(before, Shot(output.name), pointer));
+    }
+    Keep(Shot(output.name), "pointer-hidden");
+    EXPECT_EQ(fewest, 0) << "the pointer shows over the saver";
+    EXPECT_EQ(WaitForExit(0), -1) << "the saver ended by itself";
 }
 
 TEST_F(SwaySaverE2E, APointerThatComesAndGoesWithinThreePixelsKeepsIt) {
