@@ -28,6 +28,7 @@ using test_support::Image;
 class PersistentPointer {
 public:
     explicit PersistentPointer(const test_support::SwayServer& sway) {
+        signal(SIGPIPE, SIG_IGN);  // a client that died fails Send instead of ending the test
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         m_pid = fork();
