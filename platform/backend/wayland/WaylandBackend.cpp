@@ -87,6 +87,17 @@ std::uint32_t Lower(std::uint32_t offered, std::uint32_t wanted) {
     return std::min(offered, wanted);
 }
 
+// Ends an object with its own request where the bound version has one, else locally.
+template <typename Object>
+void Release(Object* object, std::uint32_t since, void (*request)(Object*)) {
+    wl_proxy* proxy = reinterpret_cast<wl_proxy*>(object);
+    if (wl_proxy_get_version(proxy) >= since) {
+        request(object);
+    } else {
+        wl_proxy_destroy(proxy);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<WaylandBackend> WaylandBackend::Open(std::string* error) {
@@ -131,11 +142,32 @@ bool WaylandBackend::Connect(std::string* error) {
 
 WaylandBackend::~WaylandBackend() {
     if (!display_) return;
-    if (!lost_) {
-        windows_.clear();  // buffers first; the surfaces go with the connection
-        wl_display_flush(display_);
-    }
+    // Every object goes before the connection (after a lost one too: destroying an object is
+    // local then), windows first, the globals after.
+    std::vector<NativeId> ids;
+    for (const auto& [id, w] : windows_) ids.push_back(id);
+    for (NativeId id : ids) DestroyWindow(id);
     if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
+    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
+    // The requests that say so exist from these versions on; before, the object just goes.
+    if (pointer_) Release(pointer_, WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release);
+    if (keyboard_) Release(keyboard_, WL_KEYBOARD_RELEASE_SINCE_VERSION, wl_keyboard_release);
+    if (seat_) Release(seat_, WL_SEAT_RELEASE_SINCE_VERSION, wl_seat_release);
+    for (auto& output : outputs_) {
+        if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
+        if (output->output)
+            Release(output->output, WL_OUTPUT_RELEASE_SINCE_VERSION, wl_output_release);
+    }
+    if (outputManager_) zxdg_output_manager_v1_destroy(outputManager_);
+    if (decorations_) zxdg_decoration_manager_v1_destroy(decorations_);
+    if (layerShell_)
+        Release(layerShell_, ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION,
+                zwlr_layer_shell_v1_destroy);
+    if (wmBase_) xdg_wm_base_destroy(wmBase_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    if (registry_) wl_registry_destroy(registry_);
+    if (!lost_) wl_display_flush(display_);
     wl_display_disconnect(display_);
 }
 

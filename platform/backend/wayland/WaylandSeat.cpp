@@ -93,7 +93,11 @@ void WaylandBackend::OnSeatCapabilities(std::uint32_t capabilities) {
         pointer_ = wl_seat_get_pointer(seat_);
         wl_pointer_add_listener(pointer_, &kPointerListener, this);
     } else if (!pointer && pointer_) {
-        wl_pointer_release(pointer_);
+        if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+            wl_pointer_release(pointer_);
+        } else {
+            wl_pointer_destroy(pointer_);
+        }
         pointer_ = nullptr;
         pointerWindow_ = nullptr;
     }
@@ -101,7 +105,11 @@ void WaylandBackend::OnSeatCapabilities(std::uint32_t capabilities) {
         keyboard_ = wl_seat_get_keyboard(seat_);
         wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
     } else if (!keyboard && keyboard_) {
-        wl_keyboard_release(keyboard_);
+        if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+            wl_keyboard_release(keyboard_);
+        } else {
+            wl_keyboard_destroy(keyboard_);
+        }
         keyboard_ = nullptr;
         keyboardWindow_ = nullptr;
     }

@@ -268,7 +268,7 @@ void WaylandBackend::DestroyWindow(NativeId id) {
     DropRole(w);
     if (w.surface) wl_surface_destroy(w.surface);
     windows_.erase(it);
-    if (!lost_) wl_display_flush(display_);
+    if (!lost_) wl_display_flush(display_);  // nothing more of it on the screen
 }
 
 void WaylandBackend::ShowWindow(NativeId id, bool show) {
