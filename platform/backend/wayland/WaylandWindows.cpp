@@ -208,10 +208,45 @@ void WaylandBackend::DrawTitleBar(NativeWindow& w) {
             row[x] = cross ? kCrossColour : kCloseBoxColour;
         }
     }
+    PendTitleBar(w);
+    AskForCaption(w);
+}
+
+void WaylandBackend::AskForCaption(const NativeWindow& w) {
+    // The caption is the window layer's to paint: it has the fonts.
+    Event event;
+    event.type = EventType::CaptionExpose;
+    event.window = w.id;
+    Push(event);
+}
+
+void WaylandBackend::PendTitleBar(NativeWindow& w) {
     NativeWindow::Pending piece;
-    piece.piece = FramePiece{BRect{0, 0, w.width, bar}, pixels, w.width};
+    piece.piece = FramePiece{BRect{0, 0, w.width, w.barHeight}, w.pixels->data, w.width};
     w.pending.push_back(piece);
     AddAreas(&w.damage, {piece.piece.rect}, BufferRing::kStaleLimit);
+}
+
+PixelBuffer WaylandBackend::TitleBarCaption(NativeId id) {
+    NativeWindow* w = Find(id);
+    if (!w || !w->titleBar || !w->pixels || w->barHeight <= 0) return {};
+    // Everything left of the close box.
+    const int width = std::max(0, w->width - w->barHeight);
+    for (int y = 0; y < w->barHeight; ++y)
+        std::fill_n(w->pixels->data + std::size_t(y) * std::size_t(w->width), width, kBarColour);
+    PixelBuffer buffer;
+    buffer.pixels = w->pixels->data;
+    buffer.width = width;
+    buffer.height = w->barHeight;
+    buffer.stride = w->width;
+    buffer.owner = w->pixels;
+    return buffer;
+}
+
+void WaylandBackend::PresentTitleBar(NativeId id) {
+    NativeWindow* w = Find(id);
+    if (!w || lost_ || !w->titleBar || !w->pixels) return;
+    PendTitleBar(*w);
 }
 
 bool WaylandBackend::TitleBarPress(NativeWindow& w, std::uint32_t serial) {
@@ -319,6 +354,7 @@ void WaylandBackend::SetTitle(NativeId id, const std::string& title) {
     if (!w) return;
     w->title = title;
     if (w->toplevel) xdg_toplevel_set_title(w->toplevel, title.c_str());
+    if (w->titleBar) AskForCaption(*w);
 }
 
 void WaylandBackend::SetBlankCursor(NativeId id, bool blank) {
