@@ -59,10 +59,10 @@ constexpr std::uint32_t kBarColour = 0x2F4F7F;
 constexpr std::uint32_t kCloseBoxColour = 0x8C2F2F;
 constexpr std::uint32_t kCrossColour = 0xFFFFFF;
 
-// Two buffers per surface: the compositor reads one while the next frame goes into the other.
-// A third gave the saver no more frames on sway and cost its size again in memory.
-int FullScreenBuffers() { return 2; }
-int WindowBuffers() { return 2; }
+// At most two buffers per surface: where the compositor reads one in place, the next frame goes
+// into the other. A third gave the saver no more frames on sway and cost its size again in
+// memory. The second is made only when a compositor still holds the first at the next frame.
+constexpr int kMostBuffers = 2;
 
 }  // namespace
 
@@ -166,13 +166,12 @@ bool WaylandBackend::AllocatePixels(NativeWindow& w) {
     auto pixels = std::make_shared<OwnPixels>(std::size_t(w.width) * std::size_t(height));
     if (!pixels->data) return false;
     NativeWindow* window = &w;
-    auto buffers = ShmBuffers::Create(
-        shm_, w.width, height, w.fullScreen ? FullScreenBuffers() : WindowBuffers(),
-        [this, window](int index) { OnBufferReleased(window, index); });
-    if (!buffers) return false;
-    auto ring = std::make_unique<BufferRing>(w.width, height);
-    for (int i = 0; i < buffers->Count(); ++i)
-        ring->AddBuffer(buffers->Pixels(i), buffers->Stride());
+    auto buffers = ShmBuffers::Create(shm_, w.width, height, [this, window](int index) {
+        OnBufferReleased(window, index);
+    });
+    if (!buffers || !buffers->Add()) return false;
+    auto ring = std::make_unique<BufferRing>(w.width, height, kMostBuffers);
+    ring->AddBuffer(buffers->Pixels(0), buffers->Stride());
     w.pixels = std::move(pixels);
     w.buffers = std::move(buffers);
     w.ring = std::move(ring);
