@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils googletest
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols
   libxss-dev libdbus-1-dev dbus-daemon dbus-bin
+  sway swaybg grim weston
 )
 
 missing=()

@@ -59,6 +59,7 @@ enum class EventType {
     ConnectionLost,  // the display is gone: the program must end
     Resized,         // a watched foreign window (a parent of ours) changed size: rect.w, rect.h
     StopRequested,   // a stop signal arrived (see StopSignals.h)
+    CaptionExpose,   // the caption in a title bar of the backend's own is to be painted again
 };
 
 // Modifier bits of Event::modifiers.
@@ -129,6 +130,14 @@ public:
     // the Flush that sends them, the shared pixels must not change.
     virtual std::shared_ptr<SharedPixels> AllocateSharedPixels(int, int) { return nullptr; }
     virtual void PresentShared(NativeId, const SharedPixels&, const BRect*, int) {}
+
+    // A title bar the backend draws above a window's client area (a display that leaves a
+    // window's frame to the program): the part of it that carries the caption, in device pixels,
+    // cleared to the bar's colour (a dark one: the caption goes on it in white). Empty when the
+    // window has no such bar. The backend sends CaptionExpose when the bar is new or the title
+    // changed; the window layer then paints the caption here and calls PresentTitleBar.
+    virtual PixelBuffer TitleBarCaption(NativeId) { return {}; }
+    virtual void PresentTitleBar(NativeId) {}
 
     // Input. Waits up to timeoutMs (negative: no limit) for an event; false when none came.
     virtual bool NextEvent(Event* event, int timeoutMs) = 0;

@@ -423,6 +423,17 @@ bool WaylandBackend::CaptureWindow(NativeId id, int width, int height, std::uint
 
 bool WaylandBackend::Commit(NativeWindow& w) {
     if (!w.shown || !w.configured || !w.ring || (w.pending.empty() && !w.damageAll)) return true;
+    if (w.ring->NeedsAnotherBuffer()) {
+        // The compositor may have let go of the buffer already: a round trip brings the release
+        // of one that copies buffers at their commit, so that such a compositor keeps one.
+        if (wl_display_roundtrip(display_) < 0) {
+            Lose();
+            return false;
+        }
+        if (!w.ring) return false;
+        if (w.ring->NeedsAnotherBuffer() && w.buffers->Add())
+            w.ring->AddBuffer(w.buffers->Pixels(w.buffers->Count() - 1), w.buffers->Stride());
+    }
     const int index = w.ring->FreeBuffer();
     if (index < 0) return false;
     std::vector<FramePiece> frame;

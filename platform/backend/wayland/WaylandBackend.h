@@ -93,6 +93,8 @@ public:
     std::shared_ptr<SharedPixels> AllocateSharedPixels(int width, int height) override;
     void PresentShared(NativeId id, const SharedPixels& source, const BRect* rects,
                        int count) override;
+    PixelBuffer TitleBarCaption(NativeId id) override;
+    void PresentTitleBar(NativeId id) override;
 
     bool NextEvent(Event* event, int timeoutMs) override;
     bool GetPointer(int* x, int* y) override;
@@ -182,7 +184,11 @@ private:
     bool AllocatePixels(NativeWindow& w);
     void GiveRole(NativeWindow& w);
     void DropRole(NativeWindow& w);
+    // Draws our title bar (its colour and the close box) into the own pixels, for the next
+    // commit, and asks the window layer for the caption.
     void DrawTitleBar(NativeWindow& w);
+    void PendTitleBar(NativeWindow& w);  // the bar goes with the next commit
+    void AskForCaption(const NativeWindow& w);
     // Attaches the freshest free buffer with the window's damage and commits; false when every
     // buffer is held (the damage waits for a release).
     bool Commit(NativeWindow& w);

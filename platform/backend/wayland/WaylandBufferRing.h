@@ -24,11 +24,19 @@ struct FramePiece {
 
 class BufferRing {
 public:
-    BufferRing(int width, int height) : width_(width), height_(height) {}
+    // A ring of up to `limit` buffers of width x height pixels, added as they are needed.
+    BufferRing(int width, int height, int limit) : width_(width), height_(height), limit_(limit) {}
 
     // A buffer of width x height pixels at `stride` (pixels); behind everywhere at first.
     void AddBuffer(std::uint32_t* pixels, int stride);
     int Count() const { return int(slots_.size()); }
+
+    // Whether the next frame needs a buffer the ring does not have yet: none yet, or every one
+    // held while there may be more. A compositor that copies a buffer at its commit (into a
+    // texture) lets go of it before the next frame, so one is all it ever needs; one that reads
+    // it in place until the next commit makes a second one needed. Ask after reading the
+    // compositor's pending events, which carry its releases.
+    bool NeedsAnotherBuffer() const { return FreeBuffer() < 0 && Count() < limit_; }
 
     // The buffer to write next: of those the compositor does not hold, the one with the least to
     // copy forward (the one committed last, when it is free, has nothing). -1 when every buffer
@@ -68,6 +76,7 @@ private:
 
     int width_;
     int height_;
+    int limit_;
     int latest_ = -1;
     std::vector<Slot> slots_;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -257,7 +258,8 @@ private:
 
     bool CreateBuffer() {
         const std::size_t size = std::size_t(m_stride) * m_height;
-        if (size == 0) return false;
+        // A pool's size is a 32-bit signed number.
+        if (size == 0 || size > std::size_t(INT32_MAX)) return false;
         const int fd = memfd_create("orvandel-screencopy", MFD_CLOEXEC);
         if (fd < 0) return false;
         if (ftruncate(fd, off_t(size)) != 0) {

@@ -59,10 +59,10 @@ constexpr std::uint32_t kBarColour = 0x2F4F7F;
 constexpr std::uint32_t kCloseBoxColour = 0x8C2F2F;
 constexpr std::uint32_t kCrossColour = 0xFFFFFF;
 
-// Two buffers per surface: the compositor reads one while the next frame goes into the other.
-// A third gave the saver no more frames on sway and cost its size again in memory.
-int FullScreenBuffers() { return 2; }
-int WindowBuffers() { return 2; }
+// At most two buffers per surface: where the compositor reads one in place, the next frame goes
+// into the other. A third gave the saver no more frames on sway and cost its size again in
+// memory. The second is made only when a compositor still holds the first at the next frame.
+constexpr int kMostBuffers = 2;
 
 }  // namespace
 
@@ -167,12 +167,10 @@ bool WaylandBackend::AllocatePixels(NativeWindow& w) {
     if (!pixels->data) return false;
     NativeWindow* window = &w;
     auto buffers = ShmBuffers::Create(
-        shm_, w.width, height, w.fullScreen ? FullScreenBuffers() : WindowBuffers(),
-        [this, window](int index) { OnBufferReleased(window, index); });
-    if (!buffers) return false;
-    auto ring = std::make_unique<BufferRing>(w.width, height);
-    for (int i = 0; i < buffers->Count(); ++i)
-        ring->AddBuffer(buffers->Pixels(i), buffers->Stride());
+        shm_, w.width, height, [this, window](int index) { OnBufferReleased(window, index); });
+    if (!buffers || !buffers->Add()) return false;
+    auto ring = std::make_unique<BufferRing>(w.width, height, kMostBuffers);
+    ring->AddBuffer(buffers->Pixels(0), buffers->Stride());
     w.pixels = std::move(pixels);
     w.buffers = std::move(buffers);
     w.ring = std::move(ring);
@@ -208,10 +206,45 @@ void WaylandBackend::DrawTitleBar(NativeWindow& w) {
             row[x] = cross ? kCrossColour : kCloseBoxColour;
         }
     }
+    PendTitleBar(w);
+    AskForCaption(w);
+}
+
+void WaylandBackend::AskForCaption(const NativeWindow& w) {
+    // The caption is the window layer's to paint: it has the fonts.
+    Event event;
+    event.type = EventType::CaptionExpose;
+    event.window = w.id;
+    Push(event);
+}
+
+void WaylandBackend::PendTitleBar(NativeWindow& w) {
     NativeWindow::Pending piece;
-    piece.piece = FramePiece{BRect{0, 0, w.width, bar}, pixels, w.width};
+    piece.piece = FramePiece{BRect{0, 0, w.width, w.barHeight}, w.pixels->data, w.width};
     w.pending.push_back(piece);
     AddAreas(&w.damage, {piece.piece.rect}, BufferRing::kStaleLimit);
+}
+
+PixelBuffer WaylandBackend::TitleBarCaption(NativeId id) {
+    NativeWindow* w = Find(id);
+    if (!w || !w->titleBar || !w->pixels || w->barHeight <= 0) return {};
+    // Everything left of the close box.
+    const int width = std::max(0, w->width - w->barHeight);
+    for (int y = 0; y < w->barHeight; ++y)
+        std::fill_n(w->pixels->data + std::size_t(y) * std::size_t(w->width), width, kBarColour);
+    PixelBuffer buffer;
+    buffer.pixels = w->pixels->data;
+    buffer.width = width;
+    buffer.height = w->barHeight;
+    buffer.stride = w->width;
+    buffer.owner = w->pixels;
+    return buffer;
+}
+
+void WaylandBackend::PresentTitleBar(NativeId id) {
+    NativeWindow* w = Find(id);
+    if (!w || lost_ || !w->titleBar || !w->pixels) return;
+    PendTitleBar(*w);
 }
 
 bool WaylandBackend::TitleBarPress(NativeWindow& w, std::uint32_t serial) {
@@ -319,6 +352,7 @@ void WaylandBackend::SetTitle(NativeId id, const std::string& title) {
     if (!w) return;
     w->title = title;
     if (w->toplevel) xdg_toplevel_set_title(w->toplevel, title.c_str());
+    if (w->titleBar) AskForCaption(*w);
 }
 
 void WaylandBackend::SetBlankCursor(NativeId id, bool blank) {

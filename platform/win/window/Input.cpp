@@ -10,6 +10,7 @@
 #include "platform/win/window/HostWindow.h"
 #include "platform/win/window/MessageQueue.h"
 #include "platform/win/window/Painting.h"
+#include "platform/win/window/TitleBarCaption.h"
 #include "platform/win/window/WindowTable.h"
 
 namespace win {
@@ -237,6 +238,9 @@ void HandleBackendEvent(const backend::Event& ev) {
         case backend::EventType::CloseRequest:
             if (Window* top = TopLevelFor(ev.window))
                 PostMessage(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case backend::EventType::CaptionExpose:
+            PaintTitleBarCaption(TopLevelFor(ev.window));
             break;
         case backend::EventType::FocusIn:
             if (Window* top = TopLevelFor(ev.window)) {

@@ -74,6 +74,40 @@ TEST_F(SwayDialogE2E, EscapeStoresNothing) {
     EXPECT_EQ(Text(store.path()).find("dword"), std::string::npos) << Text(store.path());
 }
 
+TEST_F(SwayDialogE2E, ABadCountShowsTheMessageBoxAndKeepsTheDialog) {
+    StartSway(test_support::TwoOutputs());
+    test_support::TemporaryStore store;
+    OpenSettings(store);
+    Keyboard({"key", "Tab", "key", "Tab", "key", "Tab", "type", "12ab", "key", "Return"});
+    ASSERT_TRUE(WaitForWindow("Orvandel", 5000)) << "no message box";
+    usleep(300 * 1000);
+    Keep(Shot("HEADLESS-1"), "message-box");
+    Keyboard({"key", "Return"});
+    EXPECT_TRUE(WaitForWindow("Orvandel", 5000, false)) << "the message box stays";
+    ASSERT_TRUE(WaitForWindow("Orvandel Settings", 1000)) << "the dialog went with it";
+    // The count's text is selected again: typing replaces it.
+    Keyboard({"type", "5", "key", "Return"});
+    ASSERT_EQ(WaitForExit(5000), 0);
+    EXPECT_NE(Text(store.path()).find("\"UfoCount\"=dword:00000005"), std::string::npos)
+        << Text(store.path());
+}
+
+TEST_F(SwayDialogE2E, AltAOpensTheAboutBoxAndEscapeClosesItAlone) {
+    StartSway(test_support::TwoOutputs());
+    test_support::TemporaryStore store;
+    OpenSettings(store);
+    Keyboard({"press", "Alt_L", "key", "a", "release", "Alt_L"});
+    ASSERT_TRUE(WaitForWindow("About Saver", 5000)) << "no about box";
+    usleep(300 * 1000);
+    Keep(Shot("HEADLESS-1"), "about-box");
+    Keyboard({"key", "Escape"});
+    EXPECT_TRUE(WaitForWindow("About Saver", 5000, false)) << "the about box stays";
+    ASSERT_TRUE(WaitForWindow("Orvandel Settings", 1000)) << "the dialog went with it";
+    Keyboard({"key", "Escape"});
+    ASSERT_EQ(WaitForExit(5000), 0);
+    EXPECT_EQ(Text(store.path()).find("dword"), std::string::npos) << Text(store.path());
+}
+
 TEST_F(SwayDialogE2E, AtScaleTwoTheDialogIsDrawnAtTwiceItsSizeInItsOwnPixels) {
     // The dialog alone on one output at scale 1, then at scale 2; sway enlarges a buffer of
     // scale 1 by repeating pixels (nearest filter), so such a picture would be made of 2 x 2

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +22,71 @@
 namespace sway_e2e {
 
 using test_support::Image;
+
+// The tests' virtual pointer kept for a whole test, one device as a mouse is (each run of the
+// client otherwise brings a device of its own and takes it away as it ends).
+class PersistentPointer {
+public:
+    explicit PersistentPointer(const test_support::SwayServer& sway) {
+        signal(SIGPIPE, SIG_IGN);  // a client that died fails Send instead of ending the test
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            for (const auto& [name, value] : sway.ClientEnvironment())
+                setenv(name.c_str(), value.c_str(), 1);
+            dup2(in[0], STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            close(in[1]);
+            close(out[0]);
+            execl(WAYLAND_VIRTUAL_POINTER, WAYLAND_VIRTUAL_POINTER, "-",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        m_commands = in[1];
+        m_answers = out[0];
+        m_ready = Answered();
+    }
+    ~PersistentPointer() {
+        if (m_commands >= 0) close(m_commands);
+        if (m_answers >= 0) close(m_answers);
+        if (m_pid > 0 && test_support::WaitForExit(m_pid, 3000) < 0) {
+            kill(m_pid, SIGKILL);
+            test_support::WaitForExit(m_pid, 3000);
+        }
+    }
+    PersistentPointer(const PersistentPointer&) = delete;
+    PersistentPointer& operator=(const PersistentPointer&) = delete;
+
+    bool ready() const { return m_ready; }
+    // Sends a line of commands and waits until the compositor has them.
+    bool Send(const std::string& commands) {
+        const std::string line = commands + "\n";
+        return write(m_commands, line.data(), line.size()) == ssize_t(line.size()) && Answered();
+    }
+
+private:
+    bool Answered() {
+        std::string answer;
+        const long long deadline = test_support::MonotonicMs() + 10000;
+        while (answer.find('\n') == std::string::npos) {
+            const long long left = deadline - test_support::MonotonicMs();
+            pollfd readable{m_answers, POLLIN, 0};
+            if (left <= 0 || poll(&readable, 1, int(left)) <= 0) return false;
+            char buffer[16];
+            const ssize_t count = read(m_answers, buffer, sizeof buffer);
+            if (count <= 0) return false;
+            answer.append(buffer, std::size_t(count));
+        }
+        return answer == "ok\n";
+    }
+
+    pid_t m_pid = -1;
+    int m_commands = -1, m_answers = -1;
+    bool m_ready = false;
+};
 
 class SwayE2E : public ::testing::Test {
 protected:
@@ -97,13 +164,14 @@ protected:
         }
         return false;
     }
-    // Waits until `output` shows its background whole again.
+    // Waits until `output` shows its background again, all of it but the pointer (which sway
+    // draws into the output's pixels where the pointer is, at most 32 x 32).
     bool WaitUntilBare(const test_support::SwayOutput& output, int timeoutMs) {
         const long long deadline = test_support::MonotonicMs() + timeoutMs;
         while (test_support::MonotonicMs() < deadline) {
             const Image shot = Shot(output.name);
-            if (!shot.pixels.empty() &&
-                test_support::CountColour(shot, output.background) == int(shot.pixels.size())) {
+            if (!shot.pixels.empty() && test_support::CountColour(shot, output.background) >=
+                                            int(shot.pixels.size()) - 32 * 32) {
                 return true;
             }
             usleep(50 * 1000);
@@ -111,14 +179,15 @@ protected:
         return false;
     }
 
-    // sway's tree of windows (JSON) names a window of this whole title, within timeoutMs.
-    bool WaitForWindow(const std::string& title, int timeoutMs) {
+    // sway's tree of windows (JSON) names a window of this whole title (`shown`), or no longer
+    // does (not `shown`), within timeoutMs.
+    bool WaitForWindow(const std::string& title, int timeoutMs, bool shown = true) {
         const long long deadline = test_support::MonotonicMs() + timeoutMs;
         while (test_support::MonotonicMs() < deadline) {
-            if (sway->Message({"-t", "get_tree"}).find("\"name\": \"" + title + "\"") !=
-                std::string::npos) {
-                return true;
-            }
+            const bool listed =
+                sway->Message({"-t", "get_tree"}).find("\"name\": \"" + title + "\"") !=
+                std::string::npos;
+            if (listed == shown) return true;
             usleep(50 * 1000);
         }
         return false;

@@ -19,21 +19,8 @@ using test_support::Image;
 using test_support::SwayOutput;
 using test_support::SwayServer;
 
-// A picture of four quadrants, each its own colour, so that a copy upside down, mirrored or
-// offset shows.
-constexpr std::uint32_t kQuadrants[4] = {0xCC2200, 0x22CC00, 0x0022CC, 0xEEEEEE};
-
-Image QuadrantPicture(int width, int height) {
-    Image picture;
-    picture.width = width;
-    picture.height = height;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            picture.pixels.push_back(kQuadrants[(y >= height / 2) * 2 + (x >= width / 2)]);
-        }
-    }
-    return picture;
-}
+using test_support::kQuadrants;
+using test_support::QuadrantPicture;
 
 class SwayScreencopy : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@ namespace test_input {
 struct Globals {
     const wl_interface* managerInterface = nullptr;
     std::uint32_t managerVersion = 1;
+    wl_registry* registry = nullptr;
     wl_seat* seat = nullptr;
     void* manager = nullptr;
 };
@@ -47,8 +48,8 @@ inline wl_display* Connect(Globals* globals, const char* program) {
         std::exit(2);
     }
     static const wl_registry_listener listener{Global, GlobalRemove};
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, globals);
+    globals->registry = wl_display_get_registry(display);
+    wl_registry_add_listener(globals->registry, &listener, globals);
     wl_display_roundtrip(display);
     if (globals->seat == nullptr || globals->manager == nullptr) {
         std::fprintf(stderr, "%s: the compositor offers no seat or no %s\n", program,
@@ -56,6 +57,14 @@ inline wl_display* Connect(Globals* globals, const char* program) {
         std::exit(2);
     }
     return display;
+}
+
+// Lets go of the globals and the connection (the device is destroyed before).
+inline void Disconnect(wl_display* display, Globals* globals) {
+    wl_proxy_destroy(static_cast<wl_proxy*>(globals->manager));
+    wl_seat_destroy(globals->seat);
+    wl_registry_destroy(globals->registry);
+    wl_display_disconnect(display);
 }
 
 // Milliseconds of the monotonic clock, the timestamps of the events sent.
@@ -83,6 +92,9 @@ inline int Integer(const char* text, const char* program) {
     }
     return int(value);
 }
+
+// How long a new device is given before its first event (see each client).
+constexpr int kSettleMs = 200;
 
 inline void SleepMs(int ms) { usleep(useconds_t(ms) * 1000); }
 

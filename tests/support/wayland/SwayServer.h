@@ -8,11 +8,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,13 +24,15 @@
 #include <vector>
 
 #include "tests/support/XvfbServer.h"
+#include "tests/support/wayland/Screenshots.h"
 
 namespace test_support {
 
-// sway, its message tool and grim are installed; setpriv runs sway as another user.
+// sway, its message tool and grim are installed, and setpriv where the tests run as root (sway
+// then runs as nobody).
 inline bool SwayAvailable() {
     return ProgramAvailable("sway") && ProgramAvailable("swaymsg") && ProgramAvailable("grim") &&
-           ProgramAvailable("setpriv");
+           (geteuid() != 0 || ProgramAvailable("setpriv"));
 }
 
 // The reason a test skips where sway cannot run here, or empty when it can.
@@ -55,70 +57,6 @@ struct SwayOutput {
     int logicalWidth() const { return width / scale; }
     int logicalHeight() const { return height / scale; }
 };
-
-// Decodes a binary PPM (P6, maxval 255), the format grim writes with -t ppm.
-inline bool DecodePpm(const std::string& bytes, Image* image, std::string* error) {
-    auto fail = [&](const char* reason) {
-        if (error != nullptr) *error = reason;
-        return false;
-    };
-    std::size_t at = 0;
-    auto token = [&]() {
-        while (at < bytes.size()) {
-            if (bytes[at] == '#') {
-                while (at < bytes.size() && bytes[at] != '\n') ++at;
-            } else if (std::isspace(static_cast<unsigned char>(bytes[at]))) {
-                ++at;
-            } else {
-                break;
-            }
-        }
-        const std::size_t start = at;
-        while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
-        return bytes.substr(start, at - start);
-    };
-    if (token() != "P6") return fail("ppm: not a binary PPM");
-    const long width = std::strtol(token().c_str(), nullptr, 10);
-    const long height = std::strtol(token().c_str(), nullptr, 10);
-    const long maxval = std::strtol(token().c_str(), nullptr, 10);
-    if (width <= 0 || height <= 0 || width > 32768 || height > 32768 || maxval != 255) {
-        return fail("ppm: bad size or depth");
-    }
-    ++at;  // the one white-space character after the header
-    const std::size_t size = std::size_t(width) * std::size_t(height) * 3;
-    if (bytes.size() < at + size) return fail("ppm: truncated image");
-    image->width = int(width);
-    image->height = int(height);
-    image->pixels.resize(std::size_t(width) * std::size_t(height));
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
-    for (std::uint32_t& pixel : image->pixels) {
-        pixel = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-        p += 3;
-    }
-    return true;
-}
-
-// The part (x, y, width, height) of `image`.
-inline Image Crop(const Image& image, int x, int y, int width, int height) {
-    Image part;
-    part.width = width;
-    part.height = height;
-    part.pixels.reserve(std::size_t(width) * std::size_t(height));
-    for (int row = y; row < y + height; ++row) {
-        for (int column = x; column < x + width; ++column) {
-            const bool inside =
-                row >= 0 && row < image.height && column >= 0 && column < image.width;
-            part.pixels.push_back(inside ? image.At(column, row) : 0);
-        }
-    }
-    return part;
-}
-
-inline int CountColour(const Image& image, std::uint32_t colour) {
-    int n = 0;
-    for (std::uint32_t p : image.pixels) n += (p & 0xFFFFFF) == colour;
-    return n;
-}
 
 // Runs `command` with `environment` only (no inherited variables but PATH), collecting its
 // standard output; killed after timeoutMs.
@@ -256,8 +194,10 @@ private:
         m_runtimeDir = m_folder / "run";
         const std::string home = m_folder / "home";
         const std::string config = m_folder / "sway.cfg";
+        const bool asRoot = geteuid() == 0;
         for (const std::string& dir : {m_runtimeDir, home}) {
-            if (mkdir(dir.c_str(), 0700) != 0 || chown(dir.c_str(), kNobody, kNobody) != 0) {
+            if (mkdir(dir.c_str(), 0700) != 0 ||
+                (asRoot && chown(dir.c_str(), kNobody, kNobody) != 0)) {
                 m_error = "cannot prepare " + dir;
                 return;
             }
@@ -267,6 +207,7 @@ private:
             file << Config(extra);
         }
         chmod(config.c_str(), 0644);
+        if (!m_error.empty()) return;
 
         std::vector<std::string> environment{
             "PATH=/usr/local/bin:/usr/bin:/bin",
@@ -276,14 +217,13 @@ private:
             "WLR_RENDERER=pixman",
             "WLR_LIBINPUT_NO_DEVICES=1",
             "WLR_HEADLESS_OUTPUTS=" + std::to_string(m_outputs.size())};
-        std::vector<std::string> arguments{"setpriv",
-                                           "--reuid=65534",
-                                           "--regid=65534",
-                                           "--clear-groups",
-                                           "--pdeathsig=TERM",  // never outlive the test program
-                                           "sway",
-                                           "-c",
-                                           config};
+        std::vector<std::string> arguments{"sway", "-c", config};
+        if (asRoot) {
+            // setpriv sets the parent-death signal after it changes user (a change of user
+            // clears it): sway never outlives the test program.
+            arguments.insert(arguments.begin(), {"setpriv", "--reuid=65534", "--regid=65534",
+                                                 "--clear-groups", "--pdeathsig=TERM"});
+        }
         std::vector<char*> argv, envp;
         for (std::string& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -297,14 +237,14 @@ private:
             return;
         }
         if (pid == 0) {
-            setpgid(0, 0);  // sway and swaybg end together with the group
+            setpgid(0, 0);  // sway and what it starts end together with the group
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             const int null = open("/dev/null", O_RDWR);
             const int logFile = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(null, STDIN_FILENO);
             dup2(logFile >= 0 ? logFile : null, STDOUT_FILENO);
             dup2(logFile >= 0 ? logFile : null, STDERR_FILENO);
-            execve("/usr/bin/setpriv", argv.data(), envp.data());
-            execvpe("setpriv", argv.data(), envp.data());
+            execvpe(argv[0], argv.data(), envp.data());
             _exit(127);
         }
         setpgid(pid, pid);

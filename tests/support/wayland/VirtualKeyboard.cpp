@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kProgram = "wayland_virtual_keyboard";
 constexpr std::uint32_t kFirstEvdevCode = 92;  // XKB key code 100
 constexpr std::uint32_t kXkbV1 = 1;            // wl_keyboard's keymap format
-constexpr int kSettleMs = 200;
 
 int Usage() {
     std::fprintf(stderr,
@@ -146,7 +145,7 @@ int main(int argc, char** argv) {
     // sway gives the focused client the new keyboard (a leave and an enter) a moment after it
     // takes the keymap; a key pressed before that reaches the client only in the enter event's
     // list of held keys, not as a press.
-    test_input::SleepMs(kSettleMs);
+    test_input::SleepMs(test_input::kSettleMs);
 
     std::uint32_t depressed = 0;
     for (const Step& step : steps) {
@@ -171,6 +170,6 @@ int main(int argc, char** argv) {
     }
     zwp_virtual_keyboard_v1_destroy(keyboard);
     test_input::Sync(display, kProgram);
-    wl_display_disconnect(display);
+    test_input::Disconnect(display, &globals);
     return 0;
 }

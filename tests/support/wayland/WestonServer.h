@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/XvfbServer.h"
+#include "tests/support/wayland/Screenshots.h"
 
 namespace test_support {
 

@@ -20,9 +20,14 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 40;
 
 struct Ring {
-    explicit Ring(int count) : ring(kWidth, kHeight), window(kWidth * kHeight, 0) {
-        buffers.assign(std::size_t(count), std::vector<std::uint32_t>(kWidth * kHeight, 0xDEAD));
-        for (auto& b : buffers) ring.AddBuffer(b.data(), kWidth);
+    // `count` buffers now, up to `limit` in all.
+    explicit Ring(int count, int limit = 0)
+        : ring(kWidth, kHeight, std::max(count, limit)), window(kWidth * kHeight, 0) {
+        for (int i = 0; i < count; ++i) Grow();
+    }
+    void Grow() {
+        buffers.emplace_back(kWidth * kHeight, 0xDEAD);
+        ring.AddBuffer(buffers.back().data(), kWidth);
     }
     void Paint(const BRect& r, std::uint32_t colour) {
         for (int y = r.y; y < r.y + r.h; ++y)
@@ -179,6 +184,50 @@ TEST(WaylandBufferRing, PiecesFromABitmapReachEveryBufferThoughTheWindowsPixelsN
     }
     EXPECT_EQ(std::count(r.window.begin(), r.window.end(), 0u), long(r.window.size()))
         << "the window's own pixels were written";
+}
+
+// A buffer is added only when the next frame finds every buffer held. A compositor that copies
+// a buffer at its commit (GLES renderers) has let go of it by then and the surface keeps one; one
+// that reads it in place until the next commit (pixman) gets a second, and never a third.
+TEST(WaylandBufferRing, ASecondBufferOnlyWhereTheCompositorStillHoldsTheFirst) {
+    enum class Compositor { ReleasesAtCommit, ReleasesAtNextCommit, HoldsEverything };
+    const struct {
+        Compositor compositor;
+        int buffers;  // what the surface ends with
+        const char* name;
+    } cases[] = {
+        {Compositor::ReleasesAtCommit, 1, "copies at the commit"},
+        {Compositor::ReleasesAtNextCommit, 2, "reads in place until the next commit"},
+        {Compositor::HoldsEverything, 2, "holds every buffer (a hidden output)"},
+    };
+    std::mt19937 random(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ring r(1, 2);
+        int previous = -1;
+        int written = 0;
+        for (int frame = 0; frame < 100; ++frame) {
+            const BRect rect{int(random() % (kWidth - 8)), int(random() % (kHeight - 8)), 8, 8};
+            r.Paint(rect, 0x40000u + std::uint32_t(frame));
+            if (r.ring.NeedsAnotherBuffer()) r.Grow();
+            const int index = r.ring.FreeBuffer();
+            if (index < 0) {
+                ASSERT_EQ(c.compositor, Compositor::HoldsEverything) << "frame " << frame;
+                continue;
+            }
+            ASSERT_GE(r.Write(index, {frame == 0 ? BRect{0, 0, kWidth, kHeight} : rect}), 0);
+            ASSERT_EQ(r.buffers[std::size_t(index)], r.window) << "frame " << frame;
+            ++written;
+            if (c.compositor == Compositor::ReleasesAtCommit) r.ring.Release(index);
+            if (c.compositor == Compositor::ReleasesAtNextCommit && previous >= 0)
+                r.ring.Release(previous);
+            previous = index;
+        }
+        EXPECT_EQ(r.ring.Count(), c.buffers);
+        EXPECT_EQ(int(r.buffers.size()), c.buffers);
+        EXPECT_FALSE(r.ring.NeedsAnotherBuffer()) << "beyond the limit";
+        EXPECT_EQ(written, c.compositor == Compositor::HoldsEverything ? 2 : 100);
+    }
 }
 
 }  // namespace
