@@ -23,16 +23,16 @@ void Forget(HWND h) {
     list.erase(std::remove(list.begin(), list.end(), h), list.end());
 }
 
-void CopyBacked(Window* native) {
-    NativeSurface& ns = *native->native;
-    const backend::SharedPixels* from = ns.backing.pixels.get();
+// Copies the backed parts from the bitmap into `pixels`, the native window's own.
+void CopyBacked(const WindowBacking& backing, gfx::Surface& pixels) {
+    const backend::SharedPixels* from = backing.pixels.get();
     if (!from) return;
-    for (const RECT& r : ns.backing.backed) {
+    for (const RECT& r : backing.backed) {
         const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
-        const int rr = std::min({int(r.right), from->width, ns.pixels.width()});
-        const int b = std::min({int(r.bottom), from->height, ns.pixels.height()});
+        const int rr = std::min({int(r.right), from->width, pixels.width()});
+        const int b = std::min({int(r.bottom), from->height, pixels.height()});
         for (int y = t; y < b && l < rr; ++y)
-            std::memcpy(ns.pixels.Row32(y) + l, from->pixels + std::size_t(y) * from->stride + l,
+            std::memcpy(pixels.Row32(y) + l, from->pixels + std::size_t(y) * from->stride + l,
                         std::size_t(rr - l) * 4);
     }
 }
@@ -63,17 +63,18 @@ bool BackWindowByBitmap(HWND hwnd, HBITMAP hbm,
 void ResolveWindowBacking(Window* native) {
     if (!native || !native->native || !native->native->backing.active()) return;
     NativeSurface& ns = *native->native;
+    gfx::Surface& pixels = ns.pixels.m_surface;
     if (ns.backing.heldByScreen && backend::IsOpen()) {
         // What the screen shows is what the window's pixels are.
         const int width = ns.pixels.width(), height = ns.pixels.height();
         std::vector<std::uint32_t> shown(std::size_t(width) * std::size_t(height));
         if (backend::Current().CaptureWindow(ns.id, width, height, shown.data())) {
             for (int y = 0; y < height; ++y)
-                std::memcpy(ns.pixels.Row32(y), &shown[std::size_t(y) * width],
+                std::memcpy(pixels.Row32(y), &shown[std::size_t(y) * width],
                             std::size_t(width) * 4);
         }
     }
-    CopyBacked(native);
+    CopyBacked(ns.backing, pixels);
     DropWindowBacking(native);
 }
 

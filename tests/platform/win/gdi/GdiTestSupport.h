@@ -12,6 +12,7 @@
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 #include "tests/gfx/RasterTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -87,10 +88,8 @@ inline HPALETTE IdentityPalette(HDC hdc, const std::vector<RGBQUAD>& table) {
     return CreatePalette(lp);
 }
 
-// The pixels of a bitmap as stored, for checks on raw values.
-inline const gfx::Surface& PixelsOf(HBITMAP hbm) {
-    return win::gdi::FindObject(hbm, win::gdi::ObjectKind::Bitmap)->bitmap;
-}
+// The pixels of a bitmap as stored, for checks on raw values (what is held back is run first).
+inline const gfx::Surface& PixelsOf(HBITMAP hbm) { return *win::gdi::PixelAccess::ReadBitmap(hbm); }
 
 inline COLORREF ColorOf(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
 
