@@ -83,8 +83,7 @@ constexpr DWORD kMaxHeaderSize = 124;
 
 int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
                 std::size_t available, const BITMAPINFO* info, UINT usage) {
-    if (!FindObject(hbm, ObjectKind::Bitmap) || !bits || !info || usage != DIB_RGB_COLORS)
-        return 0;
+    if (!FindObject(hbm, ObjectKind::Bitmap) || !bits || !info || usage != DIB_RGB_COLORS) return 0;
     gfx::Surface& pixels = *PixelAccess::ChangeBitmap(hbm);
     const BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > kMaxHeaderSize ||

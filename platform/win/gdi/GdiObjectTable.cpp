@@ -118,9 +118,7 @@ std::unique_ptr<GdiObject> NewRegionObject() {
     return o;
 }
 
-void FreeDeletedObject(HGDIOBJ handle) {
-    RemoveObject(handle);
-}
+void FreeDeletedObject(HGDIOBJ handle) { RemoveObject(handle); }
 
 HBITMAP DefaultBitmap() {
     static HBITMAP bitmap = [] {

@@ -171,7 +171,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = FindDC(hdc);
     DrawTarget t;
-    if (!dc || !PixelAccess::ResolveTarget(*dc, Access::Draw, &t) || !t.writable) return CLR_INVALID;
+    if (!dc || !PixelAccess::ResolveTarget(*dc, Access::Draw, &t) || !t.writable)
+        return CLR_INVALID;
     const int vx = ToView(x, t.left, t.scale), vy = ToView(y, t.top, t.scale);
     if (!gfx::BoundsOf(t.view).contains(vx, vy)) return CLR_INVALID;
     const std::uint32_t value = ColorToPixel(*dc, color, t.view.format());

@@ -139,9 +139,10 @@ void PresentPending() {
             }
             if (ns.pixels.format() == gfx::PixelFormat::Indexed8) {
                 // The 8-bit display shows palette indices through the system palette.
-                gfx::ConvertIndexedToRgb32(
-                    ns.pixels.m_surface, r.left, r.top, Width(r), Height(r), gfx::Display::SystemPaletteRgb(),
-                    buf.pixels + std::ptrdiff_t(r.top) * buf.stride + r.left, buf.stride * 4);
+                gfx::ConvertIndexedToRgb32(ns.pixels.m_surface, r.left, r.top, Width(r), Height(r),
+                                           gfx::Display::SystemPaletteRgb(),
+                                           buf.pixels + std::ptrdiff_t(r.top) * buf.stride + r.left,
+                                           buf.stride * 4);
             }
             rects.push_back(backend::BRect{r.left, r.top, Width(r), Height(r)});
         }

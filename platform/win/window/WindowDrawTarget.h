@@ -11,7 +11,7 @@ namespace win {
 struct WindowDrawTarget {
     WindowPixels* pixels = nullptr;  // of the window's native ancestor, display format
     int originX = 0, originY = 0;    // where the window's client (0, 0) lies in those pixels
-    RECT visible{};                   // the visible client area, in client coordinates
+    RECT visible{};                  // the visible client area, in client coordinates
     int scale = 1;  // device pixels of the surface per pixel of the window (origin and visible)
 };
 
