@@ -152,7 +152,7 @@ void PresentPending() {
             any = true;
         }
         if (!sharedRects.empty()) {
-            be.PresentShared(ns.id, *ns.backing.pixels, sharedRects.data(),
+            be.PresentShared(ns.id, *ns.backing.m_pixels, sharedRects.data(),
                              int(sharedRects.size()));
             any = true;
         }

@@ -23,11 +23,11 @@ void Forget(HWND h) {
     list.erase(std::remove(list.begin(), list.end(), h), list.end());
 }
 
-// Copies the backed parts from the bitmap into `pixels`, the native window's own.
-void CopyBacked(const WindowBacking& backing, gfx::Surface& pixels) {
-    const backend::SharedPixels* from = backing.pixels.get();
+// Copies the parts of `backed` from the bitmap's memory into `pixels`, the native window's own.
+void CopyBacked(const DirtyRegion& backed, const backend::SharedPixels* from,
+                gfx::Surface& pixels) {
     if (!from) return;
-    for (const RECT& r : backing.backed) {
+    for (const RECT& r : backed) {
         const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
         const int rr = std::min({int(r.right), from->width, pixels.width()});
         const int b = std::min({int(r.bottom), from->height, pixels.height()});
@@ -54,7 +54,7 @@ bool BackWindowByBitmap(HWND hwnd, HBITMAP hbm,
     if (b.active() && b.bitmap != hbm) ResolveWindowBacking(w);
     if (!b.active()) BackedWindows().push_back(hwnd);
     b.bitmap = hbm;
-    b.pixels = pixels;
+    b.m_pixels = pixels;
     b.backed.Add(rect);
     w->native->dirty.Add(rect);
     return true;
@@ -74,7 +74,7 @@ void ResolveWindowBacking(Window* native) {
                             std::size_t(width) * 4);
         }
     }
-    CopyBacked(ns.backing, pixels);
+    CopyBacked(ns.backing.backed, ns.backing.m_pixels.get(), pixels);
     DropWindowBacking(native);
 }
 
@@ -118,7 +118,7 @@ void DropWindowBacking(Window* native) {
     b.backed.Clear();
     b.heldByScreen = false;
     b.bitmap = nullptr;
-    b.pixels.reset();
+    b.m_pixels.reset();
     Forget(native->handle);
 }
 
