@@ -1,6 +1,7 @@
-// The state behind GDI handles: the object and device-context tables, where a device context's
-// pixels are for one operation, and how it turns colours into pixels. Internal to platform/win;
-// text output builds on the same device-context state.
+// The state behind GDI handles: the object and device-context tables, the view of a device
+// context's pixels one operation gets (from PixelAccess, GdiPixelAccess.h), and how a context
+// turns colours into pixels. Internal to platform/win; text output builds on the same
+// device-context state.
 #pragma once
 
 #include <climits>
