@@ -55,13 +55,14 @@ void TakeCapture(DeviceContext& dc) {
 }  // namespace
 
 bool LocatedTarget::SharesMemoryWith(const LocatedTarget& other) const {
-    return gfx::SharesMemory(m_view, other.m_view);
+    return gfx::SharesMemory(m_target.view, other.m_target.view);
 }
 
 bool LocatedTarget::Is(const gfx::Surface& view) const {
-    return !m_view.empty() && !view.empty() && m_view.Row8(0) == view.Row8(0) &&
-           m_view.width() == view.width() && m_view.height() == view.height() &&
-           m_view.strideBytes() == view.strideBytes() && m_view.format() == view.format();
+    const gfx::Surface& v = m_target.view;
+    return !v.empty() && !view.empty() && v.Row8(0) == view.Row8(0) && v.width() == view.width() &&
+           v.height() == view.height() && v.strideBytes() == view.strideBytes() &&
+           v.format() == view.format();
 }
 
 // Where a context's pixels are for one access, before any view of them is made: `bounds`
@@ -108,48 +109,45 @@ bool PixelAccess::Place(DeviceContext& dc, Access access, Placement* p) {
     return true;
 }
 
-gfx::Surface PixelAccess::ViewOf(const Placement& p) {
+bool PixelAccess::Fill(DeviceContext& dc, Access access, DrawTarget* out) {
+    Placement p;
+    if (!Place(dc, access, &p)) return false;
+    if (p.ignored) {
+        // Drawing on the desktop or on another program's window is ignored.
+        *out = DrawTarget{};
+        return true;
+    }
     const gfx::IntRect inSurface = p.bounds.translated(p.originX, p.originY);
     const int scale = p.scale;
-    return SubView(*p.surface,
-                   scale == 1 ? inSurface
-                              : gfx::IntRect{inSurface.left * scale, inSurface.top * scale,
-                                             inSurface.right * scale, inSurface.bottom * scale});
+    out->view = SubView(
+        *p.surface, scale == 1 ? inSurface
+                               : gfx::IntRect{inSurface.left * scale, inSurface.top * scale,
+                                              inSurface.right * scale, inSurface.bottom * scale});
+    out->left = p.bounds.empty() ? 0 : p.bounds.left;
+    out->top = p.bounds.empty() ? 0 : p.bounds.top;
+    out->writable = p.writable;
+    out->scale = scale;
+    return true;
 }
 
 bool PixelAccess::LocateTarget(DeviceContext& dc, Access access, LocatedTarget* out) {
     if (access != Access::Draw) LetGoOfBacking(dc, access);
-    Placement p;
-    if (!Place(dc, access, &p)) return false;
-    *out = LocatedTarget{};
-    if (p.ignored) return true;  // drawing on the desktop or on another program's window
-    out->m_view = ViewOf(p);
-    out->left = p.bounds.empty() ? 0 : p.bounds.left;
-    out->top = p.bounds.empty() ? 0 : p.bounds.top;
-    out->writable = p.writable;
-    out->scale = p.scale;
-    return true;
+    return Fill(dc, access, &out->m_target);
 }
 
-DrawTarget PixelAccess::Resolve(const DeviceContext& dc, Access access, LocatedTarget&& located) {
+DrawTarget& PixelAccess::Resolve(const DeviceContext& dc, Access access, LocatedTarget& located) {
     ResolveHeldWork(dc, access);
-    return DrawTarget{std::move(located.m_view), located.left, located.top, located.writable,
-                      located.scale};
+    return located.m_target;
 }
 
 gfx::Surface PixelAccess::Keep(const DeviceContext& dc, Access access, LocatedTarget&& located) {
     LetGoOfBacking(dc, access);
-    return std::move(located.m_view);
+    return std::move(located.m_target.view);
 }
 
 bool PixelAccess::ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
-    ResolveHeldBackDrawing();
-    if (access == Access::Draw) LetGoOfBacking(dc, access);
-    LocatedTarget located;
-    if (!LocateTarget(dc, access, &located)) return false;  // a read is made true there
-    *out = DrawTarget{std::move(located.m_view), located.left, located.top, located.writable,
-                      located.scale};
-    return true;
+    ResolveHeldWork(dc, access);
+    return Fill(dc, access, out);
 }
 
 bool PixelAccess::Bounds(DeviceContext& dc, Access access, gfx::IntRect* out) {

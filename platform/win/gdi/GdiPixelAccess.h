@@ -27,14 +27,14 @@ namespace win::gdi {
 // A context's pixels located but not resolved: their place is public, the pixels are not.
 class LocatedTarget {
 public:
-    int left = 0, top = 0;  // the context's coordinates of the view's (0, 0)
-    bool writable = false;
-    int scale = 1;
-
-    int width() const { return m_view.width(); }
-    int height() const { return m_view.height(); }
-    gfx::PixelFormat format() const { return m_view.format(); }
-    bool empty() const { return m_view.empty(); }
+    int left() const { return m_target.left; }  // the context's coordinates of the view's (0, 0)
+    int top() const { return m_target.top; }
+    bool writable() const { return m_target.writable; }
+    int scale() const { return m_target.scale; }
+    int width() const { return m_target.view.width(); }
+    int height() const { return m_target.view.height(); }
+    gfx::PixelFormat format() const { return m_target.view.format(); }
+    bool empty() const { return m_target.view.empty(); }
     // Whether both views reach the same bytes anywhere.
     bool SharesMemoryWith(const LocatedTarget& other) const;
     // Whether this is exactly `view`: the same first pixel, size, stride and format.
@@ -42,7 +42,7 @@ public:
 
 private:
     friend class PixelAccess;
-    gfx::Surface m_view;
+    DrawTarget m_target;
 };
 
 class PixelAccess {
@@ -55,8 +55,9 @@ public:
     // Only a window read (Read, ReadClipped) is made true at once: whatever the blit then does
     // reads it.
     static bool LocateTarget(DeviceContext& dc, Access access, LocatedTarget* out);
-    // The pixels of a located target, made true for `access` as ResolveTarget does.
-    static DrawTarget Resolve(const DeviceContext& dc, Access access, LocatedTarget&& located);
+    // The pixels of a located target, made true for `access` as ResolveTarget does. The target
+    // is `located`'s, and lives as long as it.
+    static DrawTarget& Resolve(const DeviceContext& dc, Access access, LocatedTarget& located);
     // For held-back drawing, which keeps the view to run the blit later, itself being what holds
     // pixels back: a bitmap drawn into is let go of by the windows it backs; nothing held back is
     // resolved.
@@ -85,7 +86,7 @@ public:
 private:
     struct Placement;
     static bool Place(DeviceContext& dc, Access access, Placement* p);
-    static gfx::Surface ViewOf(const Placement& p);
+    static bool Fill(DeviceContext& dc, Access access, DrawTarget* out);
     static void ResolveHeldWork(const DeviceContext& dc, Access access);
     static void LetGoOfBacking(const DeviceContext& dc, Access access);
     static GdiObject* BitmapOf(HBITMAP hbm);

@@ -43,19 +43,19 @@ bool SourceOp(DWORD rop, gfx::RasterOp* op) {
 bool BackWindow(const DeviceContext& dst, const LocatedTarget& d, int x, int y, int cx, int cy,
                 const DeviceContext& src, int xSrc, int ySrc) {
     if (dst.kind != DcKind::Window || src.kind != DcKind::Memory || x != xSrc || y != ySrc ||
-        d.scale != 1)
+        d.scale() != 1)
         return false;
     const GdiObject* bm = FindHeldObject(src.bitmap);
     if (!bm || bm->bitmap.format() != gfx::PixelFormat::Rgb32 ||
         !win::CanBackWindow(dst.hwnd, bm->bitmap.width(), bm->bitmap.height()))
         return false;
     // The pixels the blit would write: inside the window's drawable view and the bitmap.
-    const std::int64_t l = std::max<std::int64_t>({x, d.left, 0});
-    const std::int64_t t = std::max<std::int64_t>({y, d.top, 0});
+    const std::int64_t l = std::max<std::int64_t>({x, d.left(), 0});
+    const std::int64_t t = std::max<std::int64_t>({y, d.top(), 0});
     const std::int64_t r = std::min<std::int64_t>(
-        {std::int64_t(x) + cx, std::int64_t(d.left) + d.width(), bm->bitmap.width()});
+        {std::int64_t(x) + cx, std::int64_t(d.left()) + d.width(), bm->bitmap.width()});
     const std::int64_t b = std::min<std::int64_t>(
-        {std::int64_t(y) + cy, std::int64_t(d.top) + d.height(), bm->bitmap.height()});
+        {std::int64_t(y) + cy, std::int64_t(d.top()) + d.height(), bm->bitmap.height()});
     if (r <= l || b <= t) return true;  // nothing to write
     const std::shared_ptr<backend::SharedPixels> shared = PixelAccess::Presentable(src.bitmap);
     return shared && win::BackWindowByBitmap(dst.hwnd, src.bitmap, shared,
@@ -117,7 +117,7 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     // back a window. Returning early touches no pixels, so nothing needs resolving then.
     LocatedTarget d;
     if (!PixelAccess::LocateTarget(*dst, Access::Draw, &d)) return FALSE;
-    if (!d.writable) return TRUE;
+    if (!d.writable()) return TRUE;
     // Backing a window reads no pixels of the source here; the source is located after it, as
     // its bitmap may move into the display's memory.
     if (op == gfx::RasterOp::Copy && BackWindow(*dst, d, x, y, cx, cy, *src, xSrc, ySrc))
@@ -126,11 +126,11 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     // drawing or runs now; that resolves no held-back drawing.
     LocatedTarget s;
     if (!PixelAccess::LocateTarget(*src, Access::Read, &s)) return FALSE;
-    if (d.scale != 1 || s.scale != 1) {
+    if (d.scale() != 1 || s.scale() != 1) {
         // A dialog at a device scale: nothing there is held back or backed by a bitmap, so the
         // held work is resolved and the blit is drawn at once.
-        const DrawTarget sv = PixelAccess::Resolve(*src, Access::Read, std::move(s));
-        DrawTarget dv = PixelAccess::Resolve(*dst, Access::Draw, std::move(d));
+        const DrawTarget& sv = PixelAccess::Resolve(*src, Access::Read, s);
+        DrawTarget& dv = PixelAccess::Resolve(*dst, Access::Draw, d);
         if (dv.scale != sv.scale) {
             // A picture onto a scaled dialog, or a scaled dialog's pixels read back.
             ReportDrawn(*dst, dv, win::gdi::ScaledBlit(dv, x, y, sv, xSrc, ySrc, cx, cy, op));
@@ -144,15 +144,15 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
         ReportDrawn(*dst, dv, scaled);
         return TRUE;
     }
-    const int dx = ToView(x, d.left), dy = ToView(y, d.top);
-    const int sx = ToView(xSrc, s.left), sy = ToView(ySrc, s.top);
+    const int dx = ToView(x, d.left()), dy = ToView(y, d.top());
+    const int sx = ToView(xSrc, s.left()), sy = ToView(ySrc, s.top());
     if (op == gfx::RasterOp::Erase &&
         HoldOrCompleteErase(hdst, *dst, d, dx, dy, *src, s, sx, sy, cx, cy))
         return TRUE;
     if (op == gfx::RasterOp::Copy && HoldCopy(*dst, d, dx, dy, *src, s, sx, sy, cx, cy))
         return TRUE;
-    const DrawTarget sv = PixelAccess::Resolve(*src, Access::Read, std::move(s));
-    DrawTarget dv = PixelAccess::Resolve(*dst, Access::Draw, std::move(d));
+    const DrawTarget& sv = PixelAccess::Resolve(*src, Access::Read, s);
+    DrawTarget& dv = PixelAccess::Resolve(*dst, Access::Draw, d);
     const gfx::IntRect written =
         gfx::Blit(dv.view, dx, dy, sv.view, sx, sy, cx, cy, op, gfx::BoundsOf(dv.view));
     ReportDrawn(*dst, dv, written);
