@@ -50,14 +50,6 @@ protected:
         for (HDC dc : {b.back, b.work, b.sheet}) ::DeleteDC(dc);
         for (HBITMAP bm : {b.backBitmap, b.workBitmap, b.mask}) ::DeleteObject(bm);
     }
-
-    static std::vector<std::uint32_t> Stored(HBITMAP hbm) {
-        const gfx::Surface& p = gdi_test::PixelsOf(hbm);
-        std::vector<std::uint32_t> out;
-        for (int y = 0; y < p.height(); ++y)
-            for (int x = 0; x < p.width(); ++x) out.push_back(p.PixelAt(x, y));
-        return out;
-    }
 };
 
 TEST_P(PixelAccessTest, ABitmapReadOutsideAContextShowsTheBlitsStillHeldBack) {
@@ -75,7 +67,7 @@ TEST_P(PixelAccessTest, ABitmapReadOutsideAContextShowsTheBlitsStillHeldBack) {
             if (readAfterEach) ::GetPixel(b.work, 0, 0);
             if (c.maskErase) ::BitBlt(b.work, 4, 3, 16, 10, b.sheet, 1, 1, SRCERASE);
             if (readAfterEach) ::GetPixel(b.work, 0, 0);
-            result[readAfterEach] = Stored(b.workBitmap);
+            result[readAfterEach] = gdi_test::StoredValues(b.workBitmap);
             Free(b);
         }
         EXPECT_EQ(result[0], result[1]);
