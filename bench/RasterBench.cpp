@@ -15,6 +15,7 @@
 #include "gfx/Display.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ Surfaces& Shared() {
 
 // The pixels behind a memory context's bitmap, for the memcpy baseline.
 gfx::Surface& PixelsOf(HDC dc) {
-    return win::gdi::FindHeldObject(win::gdi::FindDC(dc)->bitmap)->bitmap;
+    return *win::gdi::PixelAccess::ChangeBitmap(win::gdi::FindDC(dc)->bitmap);
 }
 
 // Row-by-row memcpy of a w x h rectangle between the benchmark's own surfaces, the way a plain

@@ -11,9 +11,8 @@
 #include "gfx/Display.h"
 #include "gfx/PixelTranslation.h"
 #include "platform/win/WinGdi.h"
-#include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
-#include "platform/win/gdi/ZeroPages.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 
 namespace {
 
@@ -38,8 +37,9 @@ void ForgetDeletedLargeBitmaps() {
                   [](HBITMAP hbm) { return FindObject(hbm, ObjectKind::Bitmap) == nullptr; });
 }
 
-HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
-    if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension) return nullptr;
+// A new bitmap's pixels, black; false when the size is refused.
+bool NewPixels(int width, int height, gfx::PixelFormat format, gfx::Surface* out) {
+    if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension) return false;
     // A bitmap without pixels is made 1x1 monochrome, as the platform does.
     if (width == 0 || height == 0) {
         width = height = 1;
@@ -48,15 +48,22 @@ HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
     if (std::uint64_t(width) * std::uint64_t(height) *
             std::uint64_t(gfx::Surface::BytesPerPixel(format)) >
         kMaxBytes)
-        return nullptr;
+        return false;
+    try {
+        *out = gfx::Surface(width, height, format);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// A bitmap with `pixels`, which nothing else holds yet.
+HBITMAP AddBitmap(gfx::Surface pixels) {
+    const std::uint64_t bytes =
+        std::uint64_t(pixels.strideBytes()) * std::uint64_t(pixels.height());
     auto o = std::make_unique<GdiObject>();
     o->kind = ObjectKind::Bitmap;
-    try {
-        o->bitmap = gfx::Surface(width, height, format);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    const std::uint64_t bytes = std::uint64_t(o->bitmap.strideBytes()) * std::uint64_t(height);
+    o->bitmap = BitmapPixels(std::move(pixels));
     HBITMAP hbm = static_cast<HBITMAP>(AddObject(std::move(o)));
     if (hbm && bytes >= kLargeBitmapBytes) {
         ForgetDeletedLargeBitmaps();
@@ -65,15 +72,19 @@ HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
     return hbm;
 }
 
+HBITMAP NewBitmap(int width, int height, gfx::PixelFormat format) {
+    gfx::Surface pixels;
+    return NewPixels(width, height, format, &pixels) ? AddBitmap(std::move(pixels)) : nullptr;
+}
+
 // Where the colour table starts: biSize bytes after the header's start. Headers longer than the
 // largest the format defines are refused.
 constexpr DWORD kMaxHeaderSize = 124;
 
 int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
                 std::size_t available, const BITMAPINFO* info, UINT usage) {
-    GdiObject* bm = FindObject(hbm, ObjectKind::Bitmap);
-    if (!bm || !bits || !info || usage != DIB_RGB_COLORS) return 0;
-    ResolveBeforeChange(hbm);
+    if (!FindObject(hbm, ObjectKind::Bitmap) || !bits || !info || usage != DIB_RGB_COLORS) return 0;
+    gfx::Surface& pixels = *PixelAccess::ChangeBitmap(hbm);
     const BITMAPINFOHEADER& header = info->bmiHeader;
     if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > kMaxHeaderSize ||
         header.biBitCount != 8)
@@ -90,11 +101,11 @@ int SetBitsFrom(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
 
     const GdiObject* pal = dc ? FindHeldObject(dc->palette) : nullptr;
     std::uint32_t lut[256];
-    gfx::BuildDibTranslation(colors, count, bm->bitmap.format(), pal ? pal->palette.get() : nullptr,
+    gfx::BuildDibTranslation(colors, count, pixels.format(), pal ? pal->palette.get() : nullptr,
                              lut);
     const gfx::DibHeader dib{header.biWidth, header.biHeight, header.biBitCount,
                              header.biCompression};
-    return gfx::DecodeDib(bm->bitmap, dib, start, lines, bits, available, lut);
+    return gfx::DecodeDib(pixels, dib, start, lines, bits, available, lut);
 }
 
 }  // namespace
@@ -107,18 +118,19 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     if (planes != 1 || bitsPerPixel != 1) return nullptr;
-    HBITMAP hbm = NewBitmap(width, height, gfx::PixelFormat::Mono1);
-    GdiObject* bm = FindObject(hbm, ObjectKind::Bitmap);
-    if (!bm || !bits || width == 0 || height == 0) return hbm;
-    // Rows of bits, most significant first, each padded to a 16-bit word.
-    const auto* in = static_cast<const std::uint8_t*>(bits);
-    const std::size_t rowBytes = std::size_t((width + 15) / 16) * 2;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = in + std::size_t(y) * rowBytes;
-        std::uint8_t* out = bm->bitmap.Row8(y);
-        for (int x = 0; x < width; ++x) out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    gfx::Surface pixels;
+    if (!NewPixels(width, height, gfx::PixelFormat::Mono1, &pixels)) return nullptr;
+    if (bits && width != 0 && height != 0) {
+        // Rows of bits, most significant first, each padded to a 16-bit word.
+        const auto* in = static_cast<const std::uint8_t*>(bits);
+        const std::size_t rowBytes = std::size_t((width + 15) / 16) * 2;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* row = in + std::size_t(y) * rowBytes;
+            std::uint8_t* out = pixels.Row8(y);
+            for (int x = 0; x < width; ++x) out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1u;
+        }
     }
-    return hbm;
+    return AddBitmap(std::move(pixels));
 }
 
 int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
@@ -144,44 +156,10 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits,
 
 namespace win::gdi {
 
-bool MoveBitmapToSharedPixels(GdiObject& bm) {
-    if (bm.shared) return true;
-    // A display without shared pixels is asked once: the scan below reads every large bitmap,
-    // far too much to repeat on each frame copied to the window.
-    if (bm.sharingRefused) return false;
-    if (bm.kind != ObjectKind::Bitmap || bm.bitmap.format() != gfx::PixelFormat::Rgb32 ||
-        !backend::IsOpen())
-        return false;
-    const int width = bm.bitmap.width(), height = bm.bitmap.height();
-    ResolveHeldBackDrawing();  // it may hold a view of the old pixels, and the scan reads them
-    // The first whole copy of a bitmap to a window shows a composed scene: what the large
-    // bitmaps hold now is their set-up drawing, and their zero pages (a black sky) need no
-    // memory. Released before the shared pixels are had, to keep the peak down.
-    ReleaseZeroPagesOfBitmaps();
-    std::shared_ptr<backend::SharedPixels> shared =
-        backend::Current().AllocateSharedPixels(width, height);
-    if (!shared) {
-        bm.sharingRefused = true;
-        return false;
-    }
-    gfx::Surface moved = gfx::Surface::Wrap(shared->pixels, width, height, shared->stride * 4);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(moved.Row32(y), bm.bitmap.Row32(y), std::size_t(width) * 4);
-    bm.bitmap = std::move(moved);
-    bm.shared = std::move(shared);
-    return true;
-}
-
 std::size_t ReleaseZeroPagesOfBitmaps() {
     ForgetDeletedLargeBitmaps();
     std::size_t released = 0;
-    for (HBITMAP hbm : LargeBitmaps()) {
-        GdiObject* bm = FindObject(hbm, ObjectKind::Bitmap);
-        // Shared pixels are the display's memory too: releasing them here would free nothing.
-        if (!bm || bm->shared || !bm->bitmap.owned()) continue;
-        released += ReleaseZeroPages(bm->bitmap.Row8(0), std::size_t(bm->bitmap.strideBytes()) *
-                                                             std::size_t(bm->bitmap.height()));
-    }
+    for (HBITMAP hbm : LargeBitmaps()) released += PixelAccess::ReleaseZeroPages(hbm);
     return released;
 }
 

@@ -4,15 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/Blit.h"
-#include "gfx/ColorMatch.h"
 #include "gfx/Display.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
-#include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 #include "platform/win/text/FontObject.h"
-#include "platform/win/window/WindowBacking.h"
 #include "platform/win/window/WindowDrawTarget.h"
 
 namespace win::gdi {
@@ -76,39 +73,6 @@ void FreeContext(HDC hdc, DeviceContext& dc) {
     }
 }
 
-bool IsDesktop(HWND hwnd) { return hwnd == nullptr || hwnd == GetDesktopWindow(); }
-
-// A view of `rect` (surface coordinates, inside the surface) of `surface`.
-gfx::Surface SubView(gfx::Surface& surface, const gfx::IntRect& rect) {
-    if (rect.empty()) return {};
-    std::uint8_t* first =
-        surface.Row8(rect.top) + std::size_t(rect.left) * std::size_t(surface.bytesPerPixel());
-    return gfx::Surface::WrapBytes(first, rect.width(), rect.height(), surface.strideBytes(),
-                                   surface.format());
-}
-
-// The window's pixels as the display holds them: Rgb32, or Indexed8 through the system palette;
-// empty when they cannot be read.
-void TakeCapture(DeviceContext& dc) {
-    dc.captured = true;
-    dc.capture = std::make_unique<gfx::Surface>();
-    gfx::Surface rgb;
-    if (!CaptureWindowPixels(IsDesktop(dc.hwnd) ? GetDesktopWindow() : dc.hwnd, &rgb) ||
-        rgb.empty())
-        return;
-    gfx::Surface& capture = *dc.capture;
-    if (gfx::Display::Format() == gfx::PixelFormat::Rgb32) {
-        capture = std::move(rgb);
-        return;
-    }
-    capture = gfx::Surface(rgb.width(), rgb.height(), gfx::PixelFormat::Indexed8);
-    const auto& system = gfx::Display::System().entries();
-    gfx::ColorMatcher matcher(system.data(), int(system.size()));
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            capture.Row8(y)[x] = std::uint8_t(matcher.Nearest(rgb.Row32(y)[x]));
-}
-
 }  // namespace
 
 gfx::PixelFormat FormatOf(const DeviceContext& dc) {
@@ -116,98 +80,6 @@ gfx::PixelFormat FormatOf(const DeviceContext& dc) {
         if (const GdiObject* bm = FindHeldObject(dc.bitmap)) return bm->bitmap.format();
     }
     return gfx::Display::Format();
-}
-
-bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out) {
-    ResolveHeldWork(dc, access);
-    return LocateTarget(dc, access, out);
-}
-
-void ResolveHeldWork(const DeviceContext& dc, Access access) {
-    ResolveHeldBackDrawing();
-    LetGoOfBacking(dc, access);
-}
-
-void ResolveBeforeChange(HBITMAP hbm) {
-    ResolveHeldBackDrawing();
-    win::ReleaseBitmapBacking(hbm);
-}
-
-void LetGoOfBacking(const DeviceContext& dc, Access access) {
-    if (dc.kind == DcKind::Window) {
-        win::ResolveWindowBacking(dc.hwnd);
-    } else if (access == Access::Draw) {
-        win::ReleaseBitmapBacking(dc.bitmap);
-    }
-}
-
-namespace {
-
-// Where a context's pixels are for one access, before any view of them is made: `bounds`
-// (context coordinates) is the part the access may touch, with the context's (0, 0) at `origin`
-// of `surface`, which has `scale` pixels per pixel of the context. `ignored`: drawing that goes
-// nowhere (the desktop, another program's window).
-struct Placement {
-    gfx::Surface* surface = nullptr;
-    int originX = 0, originY = 0;
-    gfx::IntRect bounds;
-    bool writable = false;
-    int scale = 1;
-    bool ignored = false;
-};
-
-bool Place(DeviceContext& dc, Access access, Placement* p) {
-    WindowDrawTarget window;
-    if (dc.kind == DcKind::Memory) {
-        GdiObject* bm = FindHeldObject(dc.bitmap);
-        if (!bm) return false;
-        p->surface = &bm->bitmap;
-        p->bounds = gfx::BoundsOf(*p->surface);
-        p->writable = true;
-    } else if (!IsDesktop(dc.hwnd) && GetWindowDrawTarget(dc.hwnd, &window) && window.surface &&
-               !window.surface->empty()) {
-        p->surface = window.surface;
-        p->originX = window.originX;
-        p->originY = window.originY;
-        const int scale = p->scale = std::max(1, window.scale);
-        const gfx::IntRect visible{window.visible.left, window.visible.top, window.visible.right,
-                                   window.visible.bottom};
-        const gfx::IntRect all{0, 0, p->surface->width() / scale, p->surface->height() / scale};
-        p->bounds = visible.intersected(all.translated(-p->originX, -p->originY));
-        p->writable = true;
-    } else if (access == Access::Draw) {
-        p->ignored = true;
-        return true;
-    } else {
-        if (!dc.captured) TakeCapture(dc);
-        p->surface = dc.capture.get();
-        p->bounds = gfx::BoundsOf(*p->surface);
-    }
-    if (access != Access::Read && dc.hasClip) p->bounds = p->bounds.intersected(dc.clip);
-    return true;
-}
-
-}  // namespace
-
-bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out) {
-    Placement p;
-    if (!Place(dc, access, &p)) return false;
-    if (p.ignored) {
-        // Drawing on the desktop or on another program's window is ignored.
-        *out = DrawTarget{};
-        return true;
-    }
-    const gfx::IntRect inSurface = p.bounds.translated(p.originX, p.originY);
-    const int scale = p.scale;
-    out->view = SubView(
-        *p.surface, scale == 1 ? inSurface
-                               : gfx::IntRect{inSurface.left * scale, inSurface.top * scale,
-                                              inSurface.right * scale, inSurface.bottom * scale});
-    out->left = p.bounds.empty() ? 0 : p.bounds.left;
-    out->top = p.bounds.empty() ? 0 : p.bounds.top;
-    out->writable = p.writable;
-    out->scale = scale;
-    return true;
 }
 
 void ReportDrawn(const DeviceContext& dc, const DrawTarget& target, const gfx::IntRect& written) {
@@ -322,15 +194,14 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
 
 int GetClipBox(HDC hdc, RECT* rect) {
     DeviceContext* dc = FindDC(hdc);
-    Placement p;
-    // The clip box reads no pixels: nothing held back needs resolving for it, and no view of the
-    // pixels is made.
-    if (!dc || !rect || !Place(*dc, Access::ReadClipped, &p)) return ERROR_REGION;
-    if (p.bounds.empty()) {
+    gfx::IntRect box;
+    // The clip box reads no pixels: nothing held back needs resolving for it.
+    if (!dc || !rect || !PixelAccess::Bounds(*dc, Access::ReadClipped, &box)) return ERROR_REGION;
+    if (box.empty()) {
         *rect = RECT{0, 0, 0, 0};
         return NULLREGION;
     }
-    *rect = RECT{p.bounds.left, p.bounds.top, p.bounds.right, p.bounds.bottom};
+    *rect = RECT{box.left, box.top, box.right, box.bottom};
     return SIMPLEREGION;
 }
 

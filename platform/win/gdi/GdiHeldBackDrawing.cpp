@@ -42,12 +42,6 @@ HeldErase& Erase() {
     return held;
 }
 
-bool SameView(const gfx::Surface& a, const gfx::Surface& b) {
-    return !a.empty() && !b.empty() && a.Row8(0) == b.Row8(0) && a.width() == b.width() &&
-           a.height() == b.height() && a.strideBytes() == b.strideBytes() &&
-           a.format() == b.format();
-}
-
 // Where `view`'s (0, 0) lies in `base`'s coordinates, when both are views of rows of one stride
 // and format and the address of every pixel of one is that of the same coordinates in the other.
 // Pixels that matter must then still lie inside `base` to be its pixels.
@@ -147,29 +141,27 @@ void ResolveHeldBackDrawing() {
     ResolveErase();
 }
 
-bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, DrawTarget& d, int dx, int dy,
-                         const DrawTarget& s, int sx, int sy, int w, int h) {
+bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, LocatedTarget& d, int dx, int dy,
+                         const DeviceContext& src, LocatedTarget& s, int sx, int sy, int w, int h) {
     HeldErase& e = Erase();
-    if (e.held && e.hdst == hdst && SameView(e.dst, d.view) && e.dx == dx && e.dy == dy &&
-        e.w == w && e.h == h && s.view.format() == d.view.format()) {
+    if (e.held && e.hdst == hdst && d.Is(e.dst) && e.dx == dx && e.dy == dy && e.w == w &&
+        e.h == h && s.format() == d.format()) {
         e.held = false;
-        CompletePair(e, s.view, sx, sy);
+        CompletePair(e, PixelAccess::Keep(src, Access::Read, std::move(s)), sx, sy);
         e.dst = {};
         e.mask = {};
         return true;  // memory contexts report nothing drawn to a window
     }
-    const bool maskErase =
-        dst.kind == DcKind::Memory && s.view.format() == gfx::PixelFormat::Mono1 &&
-        d.view.format() != gfx::PixelFormat::Mono1 && !d.view.empty() && !s.view.empty();
+    const bool maskErase = dst.kind == DcKind::Memory && s.format() == gfx::PixelFormat::Mono1 &&
+                           d.format() != gfx::PixelFormat::Mono1 && !d.empty() && !s.empty();
     // An erase held before this one came after the copy: both go, in order. A held copy alone
     // may stay under the new mask erase.
     if (!maskErase || e.held) ResolveHeldBackDrawing();
     if (!maskErase) return false;
-    LetGoOfBacking(dst, Access::Draw);
     e.held = true;
     e.hdst = hdst;
-    e.dst = std::move(d.view);  // BitBlt is done with it
-    e.mask = s.view;
+    e.dst = PixelAccess::Keep(dst, Access::Draw, std::move(d));  // BitBlt is done with it
+    e.mask = PixelAccess::Keep(src, Access::Read, std::move(s));
     e.dx = dx;
     e.dy = dy;
     e.sx = sx;
@@ -179,28 +171,26 @@ bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, DrawTarget& d, int 
     return true;
 }
 
-bool HoldCopy(const DeviceContext& dst, DrawTarget& d, int dx, int dy, const DeviceContext& src,
-              const DrawTarget& s, int sx, int sy, int w, int h) {
-    const gfx::PixelFormat f = d.view.format();
-    if (dst.kind != DcKind::Memory || src.kind != DcKind::Memory || d.view.empty() ||
-        s.view.empty() || s.view.format() != f || f == gfx::PixelFormat::Mono1 ||
-        gfx::SharesMemory(d.view, s.view))
+bool HoldCopy(const DeviceContext& dst, LocatedTarget& d, int dx, int dy, const DeviceContext& src,
+              LocatedTarget& s, int sx, int sy, int w, int h) {
+    const gfx::PixelFormat f = d.format();
+    if (dst.kind != DcKind::Memory || src.kind != DcKind::Memory || d.empty() || s.empty() ||
+        s.format() != f || f == gfx::PixelFormat::Mono1 || d.SharesMemoryWith(s))
         return false;
-    ResolveHeldWork(src, Access::Read);
-    ResolveHeldWork(dst, Access::Draw);
+    ResolveHeldBackDrawing();  // at most one copy is held
     // What the copy writes: the destination rectangle inside both views.
     const std::int64_t shiftX = std::int64_t(dx) - sx, shiftY = std::int64_t(dy) - sy;
     const std::int64_t l = std::max<std::int64_t>({dx, 0, shiftX});
     const std::int64_t t = std::max<std::int64_t>({dy, 0, shiftY});
     const std::int64_t r =
-        std::min<std::int64_t>({std::int64_t(dx) + w, d.view.width(), shiftX + s.view.width()});
+        std::min<std::int64_t>({std::int64_t(dx) + w, d.width(), shiftX + s.width()});
     const std::int64_t b =
-        std::min<std::int64_t>({std::int64_t(dy) + h, d.view.height(), shiftY + s.view.height()});
+        std::min<std::int64_t>({std::int64_t(dy) + h, d.height(), shiftY + s.height()});
     if (r <= l || b <= t) return true;  // nothing to write
     HeldCopy& c = Copy();
     c.held = true;
-    c.dst = std::move(d.view);  // BitBlt is done with it
-    c.src = s.view;
+    c.dst = PixelAccess::Keep(dst, Access::Draw, std::move(d));  // BitBlt is done with it
+    c.src = PixelAccess::Keep(src, Access::Read, std::move(s));
     c.rect = {int(l), int(t), int(r), int(b)};
     c.ox = int(-shiftX);
     c.oy = int(-shiftY);

@@ -17,31 +17,31 @@
 //   copy is made first inside its rectangle where nothing was drawn; either way those pixels are
 //   drawn then, and the copy leaves them out. At most kMaxCovers such passes are taken into a
 //   held copy; the next one resolves it first.
-// Every path to a bitmap's pixels (ResolveTarget and ResolveHeldWork for a device context;
-// ResolveBeforeChange for SetDIBits, DeleteObject and the release of a deleted bitmap; a bitmap
-// made to back a window) resolves, so nothing can see the pixels between the calls. A window read
-// by a blit is made true (LetGoOfBacking) before the blit is held back or completes held-back
-// drawing, as when it runs at once.
+// Every path to a bitmap's pixels goes through PixelAccess (GdiPixelAccess.h), which resolves, so
+// nothing can see the pixels between the calls; the views held here come from it too, located by
+// BitBlt and kept (PixelAccess::Keep). A window read by a blit is made true when it is located,
+// before the blit is held back or completes held-back drawing, as when it runs at once.
 #pragma once
 
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 
 namespace win::gdi {
 
-// Runs the held-back copy and mask erase, if any.
+// Runs the held-back copy and mask erase, if any. PixelAccess calls it before it hands out pixels.
 void ResolveHeldBackDrawing();
 
 // BitBlt with SRCERASE from `s` to `d` (already located, not yet resolved; a window source made
 // true), in view coordinates. True when it was taken care of: held back, or run together with the
 // held-back erase it completes. False when BitBlt must run it itself; the held-back drawing is
 // resolved then.
-bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, DrawTarget& d, int dx, int dy,
-                         const DrawTarget& s, int sx, int sy, int w, int h);
+bool HoldOrCompleteErase(HDC hdst, const DeviceContext& dst, LocatedTarget& d, int dx, int dy,
+                         const DeviceContext& src, LocatedTarget& s, int sx, int sy, int w, int h);
 
 // BitBlt with SRCCOPY from `s` to `d` (already located, not yet resolved), in view coordinates.
 // True when it was held back (after resolving what was held before); false when BitBlt must
 // run it itself.
-bool HoldCopy(const DeviceContext& dst, DrawTarget& d, int dx, int dy, const DeviceContext& src,
-              const DrawTarget& s, int sx, int sy, int w, int h);
+bool HoldCopy(const DeviceContext& dst, LocatedTarget& d, int dx, int dy, const DeviceContext& src,
+              LocatedTarget& s, int sx, int sy, int w, int h);
 
 }  // namespace win::gdi

@@ -1,6 +1,7 @@
-// The state behind GDI handles: the object and device-context tables, where a device context's
-// pixels are for one operation, and how it turns colours into pixels. Internal to platform/win;
-// text output builds on the same device-context state.
+// The state behind GDI handles: the object and device-context tables, the view of a device
+// context's pixels one operation gets (from PixelAccess, GdiPixelAccess.h), and how a context
+// turns colours into pixels. Internal to platform/win; text output builds on the same
+// device-context state.
 #pragma once
 
 #include <climits>
@@ -11,8 +12,8 @@
 #include "gfx/IntRect.h"
 #include "gfx/Palette.h"
 #include "gfx/Surface.h"
-#include "platform/backend/Backend.h"
 #include "platform/win/WinTypes.h"
+#include "platform/win/gdi/GdiBitmapPixels.h"
 #include "platform/win/gdi/GdiHandleTable.h"
 
 namespace win::gdi {
@@ -36,9 +37,7 @@ struct GdiObject {
     int selections = 0;          // device contexts it is selected into
     bool deletePending = false;  // deleted while selected: freed when the last selection ends
 
-    gfx::Surface bitmap;                            // Bitmap
-    std::shared_ptr<backend::SharedPixels> shared;  // Bitmap: its pixels, when the display's
-    bool sharingRefused = false;            // Bitmap: the display had no shared pixels for it
+    BitmapPixels bitmap;                    // Bitmap
     std::unique_ptr<gfx::Palette> palette;  // Palette
     PenData pen;                            // Pen
     BrushData brush;                        // Brush
@@ -73,7 +72,7 @@ struct DeviceContext {
 // The pixels one operation may touch: `view` covers exactly the allowed part of the context
 // (its bitmap or the window's visible client area, and for drawing the clip region), and its
 // (0, 0) is the context's (left, top). A window shown at a device scale has `scale` view pixels
-// per pixel of the context in each direction.
+// per pixel of the context in each direction. PixelAccess hands it out once the pixels are true.
 struct DrawTarget {
     gfx::Surface view;
     int left = 0, top = 0;
@@ -141,37 +140,21 @@ inline DeviceContext* FindDC(HDC handle) { return handle ? ContextTable().Find(h
 HGDIOBJ AddObject(std::unique_ptr<GdiObject> object);
 // A fresh object for a region, reusing one freed earlier when there is one.
 std::unique_ptr<GdiObject> NewRegionObject();
-// Moves a true-colour bitmap's pixels into memory the display presents from directly, once: the
-// first time it is copied whole to a window (WindowBacking.h). False when it cannot be.
-bool MoveBitmapToSharedPixels(GdiObject& bm);
 // Gives the system back the pages of the large bitmaps' own memory that hold only zero bytes
-// (ZeroPages.h); their pixels stay as they are. MoveBitmapToSharedPixels does this, a scene's
-// set-up drawing being done by then. Returns the bytes released.
+// (ZeroPages.h); their pixels stay as they are. A bitmap's first move into the display's memory
+// does this (PixelAccess::Presentable), a scene's set-up drawing being done by then. Returns the
+// bytes released.
 std::size_t ReleaseZeroPagesOfBitmaps();
 
 // The 1x1 monochrome bitmap every new memory context holds.
 HBITMAP DefaultBitmap();
 
+// How an operation uses a device context's pixels (PixelAccess, GdiPixelAccess.h).
 enum class Access {
     Draw,         // clip region applied; a context that cannot draw gives an empty view
     Read,         // the source of a blit: the clip region does not apply
     ReadClipped,  // a read limited to the clip region (GetPixel, GetClipBox)
 };
-
-// Where `dc`'s pixels are now, for one operation. False for a memory context without a bitmap.
-// Resolves held-back drawing first (GdiHeldBackDrawing.h), so the pixels are as asked.
-bool ResolveTarget(DeviceContext& dc, Access access, DrawTarget* out);
-// The same without resolving: for BitBlt, which decides itself whether to hold a blit back.
-bool LocateTarget(DeviceContext& dc, Access access, DrawTarget* out);
-// Resolves what is held back for an access of `dc`: held-back drawing, and LetGoOfBacking.
-void ResolveHeldWork(const DeviceContext& dc, Access access);
-// Makes a window's buffer true (a window context), or lets the windows a bitmap about to be drawn
-// into backs go of it (a memory context drawn into).
-void LetGoOfBacking(const DeviceContext& dc, Access access);
-// Resolves what is held back before a bitmap's pixels change or go outside any device context
-// (SetDIBits, DeleteObject, the release of a deleted bitmap): held-back drawing, which may read
-// or write them, and the windows the bitmap backs.
-void ResolveBeforeChange(HBITMAP hbm);
 
 // The pixel format of what `dc` draws into: its bitmap's, or the display's.
 gfx::PixelFormat FormatOf(const DeviceContext& dc);

@@ -5,6 +5,7 @@
 #include "gfx/SystemPalette.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 
 namespace win::gdi {
 
@@ -21,7 +22,7 @@ constexpr std::size_t kMaxSpareRegions = 8;
 // Back to a new object's state. A region holds no pixels, palette or font, so resetting its own
 // fields does it, without moving empty ones.
 void ResetRegion(GdiObject& o) {
-    if (!o.bitmap.empty() || o.shared || o.palette || o.font) {
+    if (!o.bitmap.empty() || o.palette || o.font) {
         o = GdiObject{};
         return;
     }
@@ -34,8 +35,10 @@ void ResetRegion(GdiObject& o) {
     o.region = gfx::IntRect{};
 }
 
-// Frees an object, keeping a region for reuse.
+// Frees an object, keeping a region for reuse. A bitmap's pixels go through PixelAccess first,
+// as what is held back may still read or write them, and windows may show them.
 void RemoveObject(HGDIOBJ handle) {
+    PixelAccess::ChangeBitmap(handle);
     std::unique_ptr<GdiObject> o = ObjectTable().Take(handle);
     if (o && o->kind == ObjectKind::Region && SpareRegions().size() < kMaxSpareRegions) {
         ResetRegion(*o);
@@ -115,16 +118,12 @@ std::unique_ptr<GdiObject> NewRegionObject() {
     return o;
 }
 
-void FreeDeletedObject(HGDIOBJ handle) {
-    const GdiObject* o = FindHeldObject(handle);
-    if (o && o->kind == ObjectKind::Bitmap) ResolveBeforeChange(handle);
-    RemoveObject(handle);
-}
+void FreeDeletedObject(HGDIOBJ handle) { RemoveObject(handle); }
 
 HBITMAP DefaultBitmap() {
     static HBITMAP bitmap = [] {
         auto o = MakeStock(ObjectKind::Bitmap);
-        o->bitmap = gfx::Surface(1, 1, gfx::PixelFormat::Mono1);
+        o->bitmap = BitmapPixels(gfx::Surface(1, 1, gfx::PixelFormat::Mono1));
         return AddObject(std::move(o));
     }();
     return bitmap;
@@ -149,7 +148,6 @@ BOOL DeleteObject(HGDIOBJ object) {
         o->deletePending = true;
         return TRUE;
     }
-    if (o->kind == ObjectKind::Bitmap) ResolveBeforeChange(object);
     RemoveObject(object);
     return TRUE;
 }

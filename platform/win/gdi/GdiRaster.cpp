@@ -1,11 +1,14 @@
 // The raster operations between device contexts: blits, pattern fills and single pixels.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "gfx/Blit.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/gdi/GdiHeldBackDrawing.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 #include "platform/win/gdi/GdiScaledBlit.h"
 #include "platform/win/window/WindowBacking.h"
 
@@ -37,26 +40,26 @@ bool SourceOp(DWORD rop, gfx::RasterOp* op) {
 
 // A copy of a bitmap in the display's memory to a window at the same coordinates: the window's
 // pixels there become the bitmap's (WindowBacking.h) instead of a copy of them.
-bool BackWindow(const DeviceContext& dst, const DrawTarget& d, int x, int y, int cx, int cy,
+bool BackWindow(const DeviceContext& dst, const LocatedTarget& d, int x, int y, int cx, int cy,
                 const DeviceContext& src, int xSrc, int ySrc) {
-    if (dst.kind != DcKind::Window || src.kind != DcKind::Memory || x != xSrc || y != ySrc)
+    if (dst.kind != DcKind::Window || src.kind != DcKind::Memory || x != xSrc || y != ySrc ||
+        d.scale() != 1)
         return false;
-    GdiObject* bm = FindHeldObject(src.bitmap);
+    const GdiObject* bm = FindHeldObject(src.bitmap);
     if (!bm || bm->bitmap.format() != gfx::PixelFormat::Rgb32 ||
         !win::CanBackWindow(dst.hwnd, bm->bitmap.width(), bm->bitmap.height()))
         return false;
     // The pixels the blit would write: inside the window's drawable view and the bitmap.
-    const std::int64_t l = std::max<std::int64_t>({x, d.left, 0});
-    const std::int64_t t = std::max<std::int64_t>({y, d.top, 0});
+    const std::int64_t l = std::max<std::int64_t>({x, d.left(), 0});
+    const std::int64_t t = std::max<std::int64_t>({y, d.top(), 0});
     const std::int64_t r = std::min<std::int64_t>(
-        {std::int64_t(x) + cx, std::int64_t(d.left) + d.view.width(), bm->bitmap.width()});
+        {std::int64_t(x) + cx, std::int64_t(d.left()) + d.width(), bm->bitmap.width()});
     const std::int64_t b = std::min<std::int64_t>(
-        {std::int64_t(y) + cy, std::int64_t(d.top) + d.view.height(), bm->bitmap.height()});
+        {std::int64_t(y) + cy, std::int64_t(d.top()) + d.height(), bm->bitmap.height()});
     if (r <= l || b <= t) return true;  // nothing to write
-    ResolveHeldBackDrawing();           // it may still draw into the bitmap
-    if (!MoveBitmapToSharedPixels(*bm)) return false;
-    return win::BackWindowByBitmap(dst.hwnd, src.bitmap, bm->shared,
-                                   RECT{LONG(l), LONG(t), LONG(r), LONG(b)});
+    const std::shared_ptr<backend::SharedPixels> shared = PixelAccess::Presentable(src.bitmap);
+    return shared && win::BackWindowByBitmap(dst.hwnd, src.bitmap, shared,
+                                             RECT{LONG(l), LONG(t), LONG(r), LONG(b)});
 }
 
 bool IsPatternOp(DWORD rop) {
@@ -77,7 +80,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int cx, int cy, DWORD rop) {
     DeviceContext* dc = FindDC(hdc);
     if (!dc || !IsPatternOp(rop) || cx < 0 || cy < 0) return FALSE;
     DrawTarget t;
-    if (!ResolveTarget(*dc, Access::Draw, &t)) return FALSE;
+    if (!PixelAccess::ResolveTarget(*dc, Access::Draw, &t)) return FALSE;
     if (!t.writable) return TRUE;
     const gfx::IntRect rect = ToView(DeviceRect(x, y, cx, cy), t);
     const gfx::IntRect all = gfx::BoundsOf(t.view);
@@ -110,53 +113,56 @@ BOOL BitBlt(HDC hdst, int x, int y, int cx, int cy, HDC hsrc, int xSrc, int ySrc
     DeviceContext* dst = FindDC(hdst);
     DeviceContext* src = FindDC(hsrc);
     if (!dst || !src || !SourceOp(rop, &op) || cx < 0 || cy < 0) return FALSE;
-    // Located without resolving held-back drawing: this blit may complete it. Returning early
-    // touches no pixels, so nothing needs resolving then.
-    DrawTarget d;
-    if (!LocateTarget(*dst, Access::Draw, &d)) return FALSE;
-    if (!d.writable) return TRUE;
-    // A window's pixels are made true before they are read, whether the blit is then held back,
-    // completes held-back drawing or runs now; that resolves no held-back drawing.
-    LetGoOfBacking(*src, Access::Read);
-    DrawTarget s;
-    if (!LocateTarget(*src, Access::Read, &s)) return FALSE;
-    if (d.scale != 1 || s.scale != 1) {
+    // Located without resolving: this blit may be held back, complete held-back drawing or
+    // back a window. Returning early touches no pixels, so nothing needs resolving then.
+    LocatedTarget d;
+    if (!PixelAccess::LocateTarget(*dst, Access::Draw, &d)) return FALSE;
+    if (!d.writable()) return TRUE;
+    // Backing a window reads no pixels of the source here; the source is located after it, as
+    // its bitmap may move into the display's memory.
+    if (op == gfx::RasterOp::Copy && BackWindow(*dst, d, x, y, cx, cy, *src, xSrc, ySrc))
+        return TRUE;
+    // A window read is made true here, whether the blit is then held back, completes held-back
+    // drawing or runs now; that resolves no held-back drawing.
+    LocatedTarget s;
+    if (!PixelAccess::LocateTarget(*src, Access::Read, &s)) return FALSE;
+    if (d.scale() != 1 || s.scale() != 1) {
         // A dialog at a device scale: nothing there is held back or backed by a bitmap, so the
         // held work is resolved and the blit is drawn at once.
-        ResolveHeldWork(*src, Access::Read);
-        ResolveHeldWork(*dst, Access::Draw);
-        if (d.scale != s.scale) {
+        const DrawTarget& sv = PixelAccess::Resolve(*src, Access::Read, s);
+        DrawTarget& dv = PixelAccess::Resolve(*dst, Access::Draw, d);
+        if (dv.scale != sv.scale) {
             // A picture onto a scaled dialog, or a scaled dialog's pixels read back.
-            ReportDrawn(*dst, d, win::gdi::ScaledBlit(d, x, y, s, xSrc, ySrc, cx, cy, op));
+            ReportDrawn(*dst, dv, win::gdi::ScaledBlit(dv, x, y, sv, xSrc, ySrc, cx, cy, op));
             return TRUE;
         }
-        const int k = d.scale;
+        const int k = dv.scale;
         const gfx::IntRect scaled =
-            gfx::Blit(d.view, ToView(x, d.left, k), ToView(y, d.top, k), s.view,
-                      ToView(xSrc, s.left, k), ToView(ySrc, s.top, k), ScaledLength(cx, k),
-                      ScaledLength(cy, k), op, gfx::BoundsOf(d.view));
-        ReportDrawn(*dst, d, scaled);
+            gfx::Blit(dv.view, ToView(x, dv.left, k), ToView(y, dv.top, k), sv.view,
+                      ToView(xSrc, sv.left, k), ToView(ySrc, sv.top, k), ScaledLength(cx, k),
+                      ScaledLength(cy, k), op, gfx::BoundsOf(dv.view));
+        ReportDrawn(*dst, dv, scaled);
         return TRUE;
     }
-    const int dx = ToView(x, d.left), dy = ToView(y, d.top);
-    const int sx = ToView(xSrc, s.left), sy = ToView(ySrc, s.top);
-    if (op == gfx::RasterOp::Erase && HoldOrCompleteErase(hdst, *dst, d, dx, dy, s, sx, sy, cx, cy))
+    const int dx = ToView(x, d.left()), dy = ToView(y, d.top());
+    const int sx = ToView(xSrc, s.left()), sy = ToView(ySrc, s.top());
+    if (op == gfx::RasterOp::Erase &&
+        HoldOrCompleteErase(hdst, *dst, d, dx, dy, *src, s, sx, sy, cx, cy))
         return TRUE;
-    if (op == gfx::RasterOp::Copy && (BackWindow(*dst, d, x, y, cx, cy, *src, xSrc, ySrc) ||
-                                      HoldCopy(*dst, d, dx, dy, *src, s, sx, sy, cx, cy)))
+    if (op == gfx::RasterOp::Copy && HoldCopy(*dst, d, dx, dy, *src, s, sx, sy, cx, cy))
         return TRUE;
-    ResolveHeldWork(*src, Access::Read);
-    ResolveHeldWork(*dst, Access::Draw);
+    const DrawTarget& sv = PixelAccess::Resolve(*src, Access::Read, s);
+    DrawTarget& dv = PixelAccess::Resolve(*dst, Access::Draw, d);
     const gfx::IntRect written =
-        gfx::Blit(d.view, dx, dy, s.view, sx, sy, cx, cy, op, gfx::BoundsOf(d.view));
-    ReportDrawn(*dst, d, written);
+        gfx::Blit(dv.view, dx, dy, sv.view, sx, sy, cx, cy, op, gfx::BoundsOf(dv.view));
+    ReportDrawn(*dst, dv, written);
     return TRUE;
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DeviceContext* dc = FindDC(hdc);
     DrawTarget t;
-    if (!dc || !ResolveTarget(*dc, Access::ReadClipped, &t)) return CLR_INVALID;
+    if (!dc || !PixelAccess::ResolveTarget(*dc, Access::ReadClipped, &t)) return CLR_INVALID;
     const int vx = ToView(x, t.left, t.scale), vy = ToView(y, t.top, t.scale);
     if (!gfx::BoundsOf(t.view).contains(vx, vy)) return CLR_INVALID;
     return PixelToColor(t.view.PixelAt(vx, vy), t.view.format());
@@ -165,7 +171,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = FindDC(hdc);
     DrawTarget t;
-    if (!dc || !ResolveTarget(*dc, Access::Draw, &t) || !t.writable) return CLR_INVALID;
+    if (!dc || !PixelAccess::ResolveTarget(*dc, Access::Draw, &t) || !t.writable)
+        return CLR_INVALID;
     const int vx = ToView(x, t.left, t.scale), vy = ToView(y, t.top, t.scale);
     if (!gfx::BoundsOf(t.view).contains(vx, vy)) return CLR_INVALID;
     const std::uint32_t value = ColorToPixel(*dc, color, t.view.format());

@@ -6,6 +6,7 @@
 #include "gfx/Shapes.h"
 #include "platform/win/WinGdi.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 
 using namespace win::gdi;
 
@@ -15,7 +16,7 @@ BOOL DrawShape(HDC hdc, int left, int top, int right, int bottom, int ellipseWid
                int ellipseHeight) {
     DeviceContext* dc = FindDC(hdc);
     DrawTarget t;
-    if (!dc || !ResolveTarget(*dc, Access::Draw, &t)) return FALSE;
+    if (!dc || !PixelAccess::ResolveTarget(*dc, Access::Draw, &t)) return FALSE;
     if (!t.writable) return TRUE;
     const gfx::PixelFormat format = t.view.format();
     std::optional<gfx::Outline> outline;
@@ -64,7 +65,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH hbr) {
     DeviceContext* dc = FindDC(hdc);
     const GdiObject* brush = FindObject(hbr, ObjectKind::Brush);
     DrawTarget t;
-    if (!dc || !rect || !brush || !ResolveTarget(*dc, Access::Draw, &t)) return FALSE;
+    if (!dc || !rect || !brush || !PixelAccess::ResolveTarget(*dc, Access::Draw, &t)) return FALSE;
     if (!t.writable || brush->brush.hollow) return TRUE;
     const std::uint32_t value = ColorToPixel(*dc, brush->brush.color, t.view.format());
     const gfx::IntRect r =

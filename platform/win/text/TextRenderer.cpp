@@ -7,6 +7,7 @@
 
 #include "gfx/Blit.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 #include "platform/win/text/FontCache.h"
 #include "platform/win/text/FontObject.h"
 #include "platform/win/text/TextBlender.h"
@@ -40,7 +41,7 @@ std::shared_ptr<FontFace> ScaledFace(const FontObject& font, int scale) {
 bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptions& options) {
     gdi::DeviceContext* dc = gdi::FindDC(hdc);
     gdi::DrawTarget target;
-    if (!dc || !gdi::ResolveTarget(*dc, gdi::Access::Draw, &target)) return false;
+    if (!dc || !gdi::PixelAccess::ResolveTarget(*dc, gdi::Access::Draw, &target)) return false;
     if (!target.writable || target.view.empty()) return true;
 
     const FontObject& font = SelectedFont(*dc);

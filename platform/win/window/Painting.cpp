@@ -79,9 +79,11 @@ HWND FindWindowNeedingPaint(HWND within) {
 void AttachNativeSurface(Window* w) {
     backend::PixelBuffer buf = backend::Current().WindowBuffer(w->native->id);
     if (gfx::Display::Depth() == 8) {
-        w->native->pixels = gfx::Surface(buf.width, buf.height, gfx::PixelFormat::Indexed8);
+        w->native->pixels.m_surface =
+            gfx::Surface(buf.width, buf.height, gfx::PixelFormat::Indexed8);
     } else {
-        w->native->pixels = gfx::Surface::Wrap(buf.pixels, buf.width, buf.height, buf.stride * 4);
+        w->native->pixels.m_surface =
+            gfx::Surface::Wrap(buf.pixels, buf.width, buf.height, buf.stride * 4);
     }
     w->native->pixelOwner = std::move(buf.owner);
     w->native->dirty.Clear();
@@ -137,9 +139,10 @@ void PresentPending() {
             }
             if (ns.pixels.format() == gfx::PixelFormat::Indexed8) {
                 // The 8-bit display shows palette indices through the system palette.
-                gfx::ConvertIndexedToRgb32(
-                    ns.pixels, r.left, r.top, Width(r), Height(r), gfx::Display::SystemPaletteRgb(),
-                    buf.pixels + std::ptrdiff_t(r.top) * buf.stride + r.left, buf.stride * 4);
+                gfx::ConvertIndexedToRgb32(ns.pixels.m_surface, r.left, r.top, Width(r), Height(r),
+                                           gfx::Display::SystemPaletteRgb(),
+                                           buf.pixels + std::ptrdiff_t(r.top) * buf.stride + r.left,
+                                           buf.stride * 4);
             }
             rects.push_back(backend::BRect{r.left, r.top, Width(r), Height(r)});
         }
@@ -149,7 +152,7 @@ void PresentPending() {
             any = true;
         }
         if (!sharedRects.empty()) {
-            be.PresentShared(ns.id, *ns.backing.pixels, sharedRects.data(),
+            be.PresentShared(ns.id, *ns.backing.m_pixels, sharedRects.data(),
                              int(sharedRects.size()));
             any = true;
         }
@@ -168,7 +171,7 @@ bool GetWindowDrawTarget(HWND hwnd, WindowDrawTarget* target) {
     int ox = 0, oy = 0;
     Window* native = table.NativeAncestor(w, &ox, &oy);
     if (!native || !native->native || native->native->pixels.empty()) return false;
-    target->surface = &native->native->pixels;
+    target->pixels = &native->native->pixels;
     target->originX = ox;
     target->originY = oy;
     target->visible = table.VisibleClientRect(w);

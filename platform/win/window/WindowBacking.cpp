@@ -23,16 +23,16 @@ void Forget(HWND h) {
     list.erase(std::remove(list.begin(), list.end(), h), list.end());
 }
 
-void CopyBacked(Window* native) {
-    NativeSurface& ns = *native->native;
-    const backend::SharedPixels* from = ns.backing.pixels.get();
+// Copies the parts of `backed` from the bitmap's memory into `pixels`, the native window's own.
+void CopyBacked(const DirtyRegion& backed, const backend::SharedPixels* from,
+                gfx::Surface& pixels) {
     if (!from) return;
-    for (const RECT& r : ns.backing.backed) {
+    for (const RECT& r : backed) {
         const int l = std::max<int>(r.left, 0), t = std::max<int>(r.top, 0);
-        const int rr = std::min({int(r.right), from->width, ns.pixels.width()});
-        const int b = std::min({int(r.bottom), from->height, ns.pixels.height()});
+        const int rr = std::min({int(r.right), from->width, pixels.width()});
+        const int b = std::min({int(r.bottom), from->height, pixels.height()});
         for (int y = t; y < b && l < rr; ++y)
-            std::memcpy(ns.pixels.Row32(y) + l, from->pixels + std::size_t(y) * from->stride + l,
+            std::memcpy(pixels.Row32(y) + l, from->pixels + std::size_t(y) * from->stride + l,
                         std::size_t(rr - l) * 4);
     }
 }
@@ -54,7 +54,7 @@ bool BackWindowByBitmap(HWND hwnd, HBITMAP hbm,
     if (b.active() && b.bitmap != hbm) ResolveWindowBacking(w);
     if (!b.active()) BackedWindows().push_back(hwnd);
     b.bitmap = hbm;
-    b.pixels = pixels;
+    b.m_pixels = pixels;
     b.backed.Add(rect);
     w->native->dirty.Add(rect);
     return true;
@@ -63,17 +63,18 @@ bool BackWindowByBitmap(HWND hwnd, HBITMAP hbm,
 void ResolveWindowBacking(Window* native) {
     if (!native || !native->native || !native->native->backing.active()) return;
     NativeSurface& ns = *native->native;
+    gfx::Surface& pixels = ns.pixels.m_surface;
     if (ns.backing.heldByScreen && backend::IsOpen()) {
         // What the screen shows is what the window's pixels are.
         const int width = ns.pixels.width(), height = ns.pixels.height();
         std::vector<std::uint32_t> shown(std::size_t(width) * std::size_t(height));
         if (backend::Current().CaptureWindow(ns.id, width, height, shown.data())) {
             for (int y = 0; y < height; ++y)
-                std::memcpy(ns.pixels.Row32(y), &shown[std::size_t(y) * width],
+                std::memcpy(pixels.Row32(y), &shown[std::size_t(y) * width],
                             std::size_t(width) * 4);
         }
     }
-    CopyBacked(native);
+    CopyBacked(ns.backing.backed, ns.backing.m_pixels.get(), pixels);
     DropWindowBacking(native);
 }
 
@@ -117,7 +118,7 @@ void DropWindowBacking(Window* native) {
     b.backed.Clear();
     b.heldByScreen = false;
     b.bitmap = nullptr;
-    b.pixels.reset();
+    b.m_pixels.reset();
     Forget(native->handle);
 }
 

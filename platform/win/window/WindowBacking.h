@@ -24,11 +24,22 @@ namespace win {
 struct Window;
 
 struct WindowBacking {
-    HBITMAP bitmap = nullptr;                       // whose pixels back `backed`
-    std::shared_ptr<backend::SharedPixels> pixels;  // that bitmap's memory
-    DirtyRegion backed;                             // window pixels that are the bitmap's now
+    HBITMAP bitmap = nullptr;   // whose pixels back `backed`
+    DirtyRegion backed;         // window pixels that are the bitmap's now
     bool heldByScreen = false;  // the other pixels are what the screen shows, not the buffer
     bool active() const { return heldByScreen || !backed.empty(); }
+
+private:
+    // That bitmap's memory: presenting sends the backed parts from it, and making the window
+    // true copies them from it. Nothing else reads it here, the bitmap's own pixels being
+    // reached through gdi::PixelAccess.
+    friend bool BackWindowByBitmap(HWND hwnd, HBITMAP hbm,
+                                   const std::shared_ptr<backend::SharedPixels>& pixels,
+                                   const RECT& rect);
+    friend void ResolveWindowBacking(Window* native);
+    friend void DropWindowBacking(Window* native);
+    friend void PresentPending();
+    std::shared_ptr<backend::SharedPixels> m_pixels;
 };
 
 // Whether a bitmap of this size can back pixels of `hwnd`: a native window itself (its client

@@ -4,13 +4,14 @@
 
 #include "gfx/Surface.h"
 #include "platform/win/WinTypes.h"
+#include "platform/win/window/WindowPixels.h"
 
 namespace win {
 
 struct WindowDrawTarget {
-    gfx::Surface* surface = nullptr;  // pixels of the window's native ancestor, display format
-    int originX = 0, originY = 0;     // where the window's client (0, 0) lies in that surface
-    RECT visible{};                   // the visible client area, in client coordinates
+    WindowPixels* pixels = nullptr;  // of the window's native ancestor, display format
+    int originX = 0, originY = 0;    // where the window's client (0, 0) lies in those pixels
+    RECT visible{};                  // the visible client area, in client coordinates
     int scale = 1;  // device pixels of the surface per pixel of the window (origin and visible)
 };
 

@@ -13,6 +13,7 @@
 #include "platform/win/WinUser.h"
 #include "platform/win/window/DirtyRegion.h"
 #include "platform/win/window/WindowBacking.h"
+#include "platform/win/window/WindowPixels.h"
 
 namespace win {
 
@@ -27,7 +28,7 @@ struct WindowClass {
 // A native window's pixels at display depth and the rectangles waiting to be presented.
 struct NativeSurface {
     backend::NativeId id = 0;
-    gfx::Surface pixels;  // wraps the backend buffer (32-bit) or is owned (8-bit display)
+    WindowPixels pixels;
     // Keeps the wrapped buffer allocated until this surface goes or wraps another: the backend
     // may forget the window first (another client destroyed it, its parent went), while its
     // teardown here still draws (a memory DC letting go of a bitmap copies it to the window).

@@ -124,13 +124,7 @@ protected:
         return out;
     }
 
-    static std::vector<std::uint32_t> Stored(HBITMAP hbm) {
-        const gfx::Surface& p = gdi_test::PixelsOf(hbm);
-        std::vector<std::uint32_t> out;
-        for (int y = 0; y < p.height(); ++y)
-            for (int x = 0; x < p.width(); ++x) out.push_back(p.PixelAt(x, y));
-        return out;
-    }
+    static std::vector<std::uint32_t> Stored(HBITMAP hbm) { return gdi_test::StoredValues(hbm); }
 
     // Everything a run leaves, named for the report of the first difference.
     struct Pixmap {

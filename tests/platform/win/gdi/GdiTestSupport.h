@@ -12,6 +12,7 @@
 #include "platform/win/WinGdi.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 #include "tests/gfx/RasterTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -87,9 +88,16 @@ inline HPALETTE IdentityPalette(HDC hdc, const std::vector<RGBQUAD>& table) {
     return CreatePalette(lp);
 }
 
-// The pixels of a bitmap as stored, for checks on raw values.
-inline const gfx::Surface& PixelsOf(HBITMAP hbm) {
-    return win::gdi::FindObject(hbm, win::gdi::ObjectKind::Bitmap)->bitmap;
+// The pixels of a bitmap as stored, for checks on raw values (what is held back is run first).
+inline const gfx::Surface& PixelsOf(HBITMAP hbm) { return *win::gdi::PixelAccess::ReadBitmap(hbm); }
+
+// The same, row by row, as one list of pixel values.
+inline std::vector<std::uint32_t> StoredValues(HBITMAP hbm) {
+    const gfx::Surface& p = PixelsOf(hbm);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) out.push_back(p.PixelAt(x, y));
+    return out;
 }
 
 inline COLORREF ColorOf(const RGBQUAD& q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }

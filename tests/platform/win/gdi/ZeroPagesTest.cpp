@@ -13,7 +13,7 @@
 
 #include "platform/afx/CWnd.h"
 #include "platform/win/WinGdi.h"
-#include "platform/win/gdi/GdiInternal.h"
+#include "platform/win/gdi/GdiPixelAccess.h"
 #include "platform/win/gdi/ZeroPages.h"
 #include "tests/support/TestSupport.h"
 
@@ -104,8 +104,7 @@ TEST(ZeroPagesTest, ABlackBackdropIsReleasedWhenTheSceneIsFirstShownAndKeepsItsP
     ::PatBlt(back, 0, 0, kWidth, kHeight, BLACKNESS);
     const int stars[][2] = {{5, 3}, {600, 40}, {320, 240}, {17, 470}};
     for (const auto& s : stars) ::SetPixel(back, s[0], s[1], RGB(255, 255, 255));
-    const gfx::Surface& pixels =
-        win::gdi::FindObject(backBitmap, win::gdi::ObjectKind::Bitmap)->bitmap;
+    const gfx::Surface& pixels = *win::gdi::PixelAccess::ReadBitmap(backBitmap);
     const std::size_t bytes = std::size_t(pixels.strideBytes()) * std::size_t(pixels.height());
     std::vector<std::uint8_t> before(pixels.Row8(0), pixels.Row8(0) + bytes);
     const std::vector<bool> drawn = Resident(pixels.Row8(0), bytes);
