@@ -166,9 +166,8 @@ bool WaylandBackend::AllocatePixels(NativeWindow& w) {
     auto pixels = std::make_shared<OwnPixels>(std::size_t(w.width) * std::size_t(height));
     if (!pixels->data) return false;
     NativeWindow* window = &w;
-    auto buffers = ShmBuffers::Create(shm_, w.width, height, [this, window](int index) {
-        OnBufferReleased(window, index);
-    });
+    auto buffers = ShmBuffers::Create(
+        shm_, w.width, height, [this, window](int index) { OnBufferReleased(window, index); });
     if (!buffers || !buffers->Add()) return false;
     auto ring = std::make_unique<BufferRing>(w.width, height, kMostBuffers);
     ring->AddBuffer(buffers->Pixels(0), buffers->Stride());

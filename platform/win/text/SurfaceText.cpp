@@ -18,9 +18,9 @@ bool DrawLineInSurface(gfx::Surface& target, const gfx::IntRect& area, HFONT fon
     if (!object) return false;
     LOGFONT scaled = object->logFont;
     const int k = std::max(1, scale);
-    scaled.lfHeight = LONG(std::clamp<long long>(
-        (long long)(scaled.lfHeight ? scaled.lfHeight : -11) * k, -FontFace::kMaxPixelSize,
-        FontFace::kMaxPixelSize));
+    scaled.lfHeight =
+        LONG(std::clamp<long long>((long long)(scaled.lfHeight ? scaled.lfHeight : -11) * k,
+                                   -FontFace::kMaxPixelSize, FontFace::kMaxPixelSize));
     std::string error;
     std::shared_ptr<FontFace> face = FontCache::Instance().Find(scaled, &error);
     if (!face) return false;
