@@ -1,6 +1,8 @@
 // Font objects: their descriptions, their shared faces, and the stock default font.
 #include "platform/win/text/FontObject.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +63,15 @@ const FontObject& SelectedFont(const gdi::DeviceContext& dc) {
 void FontFailure(const std::string& error) {
     std::fprintf(stderr, "orvandel: %s\n", error.c_str());
     std::exit(1);
+}
+
+std::shared_ptr<FontFace> ScaledFace(const FontObject& font, int scale) {
+    LOGFONT scaled = font.logFont;
+    scaled.lfHeight =
+        LONG(std::clamp<std::int64_t>(std::int64_t(scaled.lfHeight ? scaled.lfHeight : -11) * scale,
+                                      -FontFace::kMaxPixelSize, FontFace::kMaxPixelSize));
+    std::string error;
+    return FontCache::Instance().Find(scaled, &error);
 }
 
 }  // namespace win::text

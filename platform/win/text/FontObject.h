@@ -29,6 +29,10 @@ HFONT DefaultFont();
 // The font `dc` draws with: the selected font, or the default font.
 const FontObject& SelectedFont(const gdi::DeviceContext& dc);
 
+// The face of `font` at `scale` times its size (a window drawn at a device scale); null when it
+// cannot be opened.
+std::shared_ptr<FontFace> ScaledFace(const FontObject& font, int scale);
+
 // A font the program cannot do without is missing: one line on standard error, then exit(1).
 [[noreturn]] void FontFailure(const std::string& error);
 

@@ -5,7 +5,6 @@
 
 #include "gfx/Blit.h"
 #include "platform/win/TextUtf8.h"
-#include "platform/win/text/FontCache.h"
 #include "platform/win/text/FontObject.h"
 #include "platform/win/text/TextBlender.h"
 
@@ -16,13 +15,7 @@ bool DrawLineInSurface(gfx::Surface& target, const gfx::IntRect& area, HFONT fon
     const FontObject* object = font ? FindFontObject(font) : nullptr;
     if (!object) object = FindFontObject(DefaultFont());
     if (!object) return false;
-    LOGFONT scaled = object->logFont;
-    const int k = std::max(1, scale);
-    scaled.lfHeight =
-        LONG(std::clamp<long long>((long long)(scaled.lfHeight ? scaled.lfHeight : -11) * k,
-                                   -FontFace::kMaxPixelSize, FontFace::kMaxPixelSize));
-    std::string error;
-    std::shared_ptr<FontFace> face = FontCache::Instance().Find(scaled, &error);
+    const std::shared_ptr<FontFace> face = scale > 1 ? ScaledFace(*object, scale) : object->face;
     if (!face) return false;
     const gfx::IntRect clip = area.intersected(gfx::BoundsOf(target));
     if (clip.empty()) return true;

@@ -26,16 +26,6 @@ gfx::IntRect PinnedRect(std::int64_t left, std::int64_t top, std::int64_t right,
     return {Pin(left), Pin(top), Pin(right), Pin(bottom)};
 }
 
-// The face of `font` at `scale` times its size; null when it cannot be opened.
-std::shared_ptr<FontFace> ScaledFace(const FontObject& font, int scale) {
-    LOGFONT scaled = font.logFont;
-    scaled.lfHeight =
-        LONG(std::clamp<std::int64_t>(std::int64_t(scaled.lfHeight ? scaled.lfHeight : -11) * scale,
-                                      -FontFace::kMaxPixelSize, FontFace::kMaxPixelSize));
-    std::string error;
-    return FontCache::Instance().Find(scaled, &error);
-}
-
 }  // namespace
 
 bool RenderText(HDC hdc, const std::vector<PlacedLine>& lines, const RenderOptions& options) {
