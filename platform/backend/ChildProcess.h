@@ -9,7 +9,7 @@
 
 namespace backend {
 
-struct ChildSpec {
+struct ChildLaunch {
     std::vector<std::string> arguments;    // after the program's own name
     std::vector<std::string> environment;  // "NAME=value", set over this process's environment
 };
@@ -17,7 +17,7 @@ struct ChildSpec {
 class ChildProcess {
 public:
     // Starts this program's own executable. Null, with the reason, when it could not be started.
-    static std::unique_ptr<ChildProcess> StartSelf(const ChildSpec& spec, std::string* error);
+    static std::unique_ptr<ChildProcess> StartSelf(const ChildLaunch& launch, std::string* error);
 
     // A child still running is asked to stop (SIGTERM) and waited for.
     ~ChildProcess();

@@ -76,7 +76,8 @@ long long NowMs() {
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> ChildProcess::StartSelf(const ChildSpec& spec, std::string* error) {
+std::unique_ptr<ChildProcess> ChildProcess::StartSelf(const ChildLaunch& launch,
+                                                      std::string* error) {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
@@ -85,8 +86,8 @@ std::unique_ptr<ChildProcess> ChildProcess::StartSelf(const ChildSpec& spec, std
     }
     self[length] = '\0';
     std::vector<std::string> argumentStrings{self};
-    argumentStrings.insert(argumentStrings.end(), spec.arguments.begin(), spec.arguments.end());
-    std::vector<std::string> environmentStrings = MergedEnvironment(spec.environment);
+    argumentStrings.insert(argumentStrings.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<std::string> environmentStrings = MergedEnvironment(launch.environment);
     std::vector<char*> argv = PointerList(argumentStrings);
     std::vector<char*> envp = PointerList(environmentStrings);
 

@@ -42,7 +42,7 @@ public:
     }
 
     bool StartSaver(std::string* error) override {
-        saver_ = ChildProcess::StartSelf(ChildSpec{{"/s"}, {}}, error);
+        saver_ = ChildProcess::StartSelf(ChildLaunch{{"/s"}, {}}, error);
         return saver_ != nullptr;
     }
 

@@ -18,11 +18,11 @@ int WaylandBackend::RunFullScreenPerOutput(const std::vector<std::string>& argum
     CatchStopSignals();
     std::vector<std::unique_ptr<ChildProcess>> children;
     for (const auto& output : outputs_) {
-        ChildSpec spec;
-        spec.arguments = arguments;
-        spec.environment.push_back(std::string(kOutputVariable) + "=" + output->name);
+        ChildLaunch launch;
+        launch.arguments = arguments;
+        launch.environment.push_back(std::string(kOutputVariable) + "=" + output->name);
         std::string error;
-        std::unique_ptr<ChildProcess> child = ChildProcess::StartSelf(spec, &error);
+        std::unique_ptr<ChildProcess> child = ChildProcess::StartSelf(launch, &error);
         if (!child) {
             std::fprintf(stderr, "orvandel: cannot start the saver on output %s: %s\n",
                          output->name.c_str(), error.c_str());

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kRole = "ORVANDEL_TEST_CHILD_ROLE";
 
-backend::ChildSpec Role(const std::string& role) {
+backend::ChildLaunch Role(const std::string& role) {
     return {{"--gtest_filter=ChildProcessRole.Act"}, {std::string(kRole) + "=" + role}};
 }
 
@@ -55,9 +55,9 @@ TEST(ChildProcess, ReportsExitStatusAndSeesItsEnvironment) {
         EXPECT_FALSE(child->Running());
     }
     // An added variable reaches the child beside the inherited ones.
-    backend::ChildSpec spec = Role("env:ORVANDEL_TEST_EXTRA=yes");
-    spec.environment.push_back("ORVANDEL_TEST_EXTRA=yes");
-    auto child = backend::ChildProcess::StartSelf(spec, nullptr);
+    backend::ChildLaunch launch = Role("env:ORVANDEL_TEST_EXTRA=yes");
+    launch.environment.push_back("ORVANDEL_TEST_EXTRA=yes");
+    auto child = backend::ChildProcess::StartSelf(launch, nullptr);
     ASSERT_TRUE(child);
     ASSERT_TRUE(child->WaitFor(30000));
     EXPECT_EQ(child->ExitStatus(), 0);
