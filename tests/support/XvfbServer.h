@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -65,6 +66,28 @@ inline int WaitForExit(pid_t pid, int timeoutMs) {
         }
         usleep(2000);
     }
+}
+
+// Ends the process group led by `pid` (the server and whatever it started): SIGTERM, then SIGKILL
+// for a leader that outlives it or any member left behind. Sets pid to -1.
+inline void StopProcessGroup(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(-pid, SIGTERM);
+    if (WaitForExit(pid, 3000) < 0) {
+        kill(-pid, SIGKILL);
+        WaitForExit(pid, 3000);
+    }
+    kill(-pid, SIGKILL);
+    pid = -1;
+}
+
+// The last `bytes` of a log file, for a failure message.
+inline std::string FileTail(const std::filesystem::path& path, std::size_t bytes = 2000) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string all = text.str();
+    return all.size() > bytes ? all.substr(all.size() - bytes) : all;
 }
 
 // A private Xvfb on a free display number (Xvfb picks it and reports it through -displayfd

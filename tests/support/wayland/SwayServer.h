@@ -127,24 +127,12 @@ public:
 
     // The end of sway's log, for a failure message.
     std::string LogTail(std::size_t bytes = 2000) const {
-        std::ifstream file(m_folder / "sway.log");
-        std::stringstream text;
-        text << file.rdbuf();
-        const std::string all = text.str();
-        return all.size() > bytes ? all.substr(all.size() - bytes) : all;
+        return FileTail(m_folder / "sway.log", bytes);
     }
 
     // Ends sway and every process it started (its process group), and removes its files.
     void Stop() {
-        if (m_pid > 0) {
-            kill(-m_pid, SIGTERM);
-            if (WaitForExit(m_pid, 3000) < 0) {
-                kill(-m_pid, SIGKILL);
-                WaitForExit(m_pid, 3000);
-            }
-            kill(-m_pid, SIGKILL);  // whatever of the group outlived sway
-            m_pid = -1;
-        }
+        StopProcessGroup(m_pid);
         if (!m_folder.empty() && std::getenv("ORVANDEL_SWAY_KEEP") == nullptr) {
             std::error_code ignored;
             std::filesystem::remove_all(m_folder, ignored);

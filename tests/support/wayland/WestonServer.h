@@ -68,23 +68,11 @@ public:
     }
 
     std::string LogTail(std::size_t bytes = 2000) const {
-        std::ifstream file(m_folder / "weston.log");
-        std::stringstream text;
-        text << file.rdbuf();
-        const std::string all = text.str();
-        return all.size() > bytes ? all.substr(all.size() - bytes) : all;
+        return FileTail(m_folder / "weston.log", bytes);
     }
 
     void Stop() {
-        if (m_pid > 0) {
-            kill(-m_pid, SIGTERM);
-            if (WaitForExit(m_pid, 3000) < 0) {
-                kill(-m_pid, SIGKILL);
-                WaitForExit(m_pid, 3000);
-            }
-            kill(-m_pid, SIGKILL);  // its shell helpers
-            m_pid = -1;
-        }
+        StopProcessGroup(m_pid);
         m_xvfb.reset();
         if (!m_folder.empty()) {
             std::error_code ignored;
