@@ -1,9 +1,10 @@
-// Children on Linux: posix_spawn of /proc/self/exe, a pidfd per child so that waiting for any of
-// them and for a stop signal is one poll, and a short sleep-and-check where pidfds are missing.
+// Children on Linux: fork and exec of /proc/self/exe, stopped when this process ends, a pidfd per
+// child so that waiting for any of them and for a stop signal is one poll, and a short
+// sleep-and-check where pidfds are missing.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -91,22 +92,33 @@ std::unique_ptr<ChildProcess> ChildProcess::StartSelf(const ChildLaunch& launch,
     std::vector<char*> argv = PointerList(argumentStrings);
     std::vector<char*> envp = PointerList(environmentStrings);
 
-    // The child starts with no signal blocked and the stop signals at their default action; it
-    // catches them itself.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) sigaddset(&defaults, s);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
-    const int failure = posix_spawn(&pid, self, nullptr, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
-    if (failure != 0) {
-        if (error) *error = std::string("cannot start ") + self + ": " + std::strerror(failure);
+    // fork and exec rather than posix_spawn, for the one step between them that spawn cannot
+    // take: the child asks to be stopped (SIGTERM) when this process ends, even by SIGKILL, so
+    // that no saver outlives the process that would have stopped it. Between fork and exec the
+    // child makes only async-signal-safe calls. Every signal stays blocked across fork until the
+    // child has set the stop signals back to their default action: one arriving in between must
+    // not run this process's handlers there.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_SETMASK, &all, &before);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The stop signals at their default action and none blocked: the child catches them
+        // itself.
+        for (int s : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (getppid() != parent) _exit(128 + SIGTERM);  // the parent ended before the request
+        execve(self, argv.data(), envp.data());
+        _exit(127);
+    }
+    const int forkError = errno;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (pid < 0) {
+        if (error) *error = std::string("cannot start ") + self + ": " + std::strerror(forkError);
         return nullptr;
     }
     return std::unique_ptr<ChildProcess>(new ChildProcess(pid, OpenPidDescriptor(pid)));

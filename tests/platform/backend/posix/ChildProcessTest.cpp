@@ -2,9 +2,12 @@
 // only ChildProcessRole.Act, which does what the environment tells it and ends.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/backend/ChildProcess.h"
@@ -28,6 +31,16 @@ TEST(ChildProcessRole, Act) {
     const std::string r = role;
     if (r.rfind("exit:", 0) == 0) _exit(std::atoi(r.c_str() + 5));
     if (r == "sleep") {
+        for (;;) pause();
+    }
+    // "parent:FILE" starts a sleeping child of its own, writes the child's id to FILE and sleeps.
+    if (r.rfind("parent:", 0) == 0) {
+        auto child = backend::ChildProcess::StartSelf(Role("sleep"), nullptr);
+        if (!child) _exit(98);
+        std::FILE* out = std::fopen(r.c_str() + 7, "w");
+        if (!out) _exit(97);
+        std::fprintf(out, "%d\n", child->Id());
+        std::fclose(out);
         for (;;) pause();
     }
     if (r.rfind("env:", 0) == 0) {
@@ -85,4 +98,38 @@ TEST(ChildProcess, WaitForAnyWakesOnAStopSignal) {
     sleeper->RequestStop();
     ASSERT_TRUE(sleeper->WaitFor(30000));
     EXPECT_EQ(sleeper->ExitStatus(), 128 + SIGTERM);
+}
+
+TEST(ChildProcess, AChildEndsWhenItsParentIsKilled) {
+    // A parent killed outright (SIGKILL) stops no one itself: its children must not outlive it,
+    // or a run per output would leave the other outputs covered with nobody to end them.
+    const std::string file = testing::TempDir() + "orvandel-grandchild-" + std::to_string(getpid());
+    std::remove(file.c_str());
+    auto parent = backend::ChildProcess::StartSelf(Role("parent:" + file), nullptr);
+    ASSERT_TRUE(parent);
+    int grandchild = 0;
+    for (int i = 0; i < 3000 && grandchild <= 0; ++i) {
+        std::ifstream in(file);
+        in >> grandchild;
+        if (grandchild <= 0) usleep(10000);
+    }
+    ASSERT_GT(grandchild, 0) << "the parent never reported its child";
+    kill(parent->Id(), SIGKILL);
+    ASSERT_TRUE(parent->WaitFor(30000));
+    // The grandchild is not ours to reap: it is gone once it no longer runs, either no process
+    // at all or a zombie its new parent has not reaped yet.
+    auto ended = [grandchild] {
+        std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+        std::string pid, name, state;
+        if (!(stat >> pid >> name >> state)) return true;
+        return state == "Z";
+    };
+    bool gone = false;
+    for (int i = 0; i < 3000 && !gone; ++i) {
+        gone = ended();
+        if (!gone) usleep(10000);
+    }
+    if (!gone) kill(grandchild, SIGKILL);
+    std::remove(file.c_str());
+    EXPECT_TRUE(gone) << "the child outlived its killed parent by 30 s";
 }
