@@ -68,6 +68,32 @@ inline int WaitForExit(pid_t pid, int timeoutMs) {
     }
 }
 
+// Starts `arguments` (looked up on PATH) with exactly `environment`, as the leader of a process
+// group of its own (so StopProcessGroup ends it with what it starts), its output in `logPath`,
+// and a parent-death signal so that it never outlives a crashed test program. The pid, or -1.
+inline pid_t StartProcessGroup(std::vector<std::string> arguments,
+                               std::vector<std::string> environment, const std::string& logPath) {
+    std::vector<char*> argv, envp;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int null = open("/dev/null", O_RDWR);
+        const int logFile = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(null, STDIN_FILENO);
+        dup2(logFile >= 0 ? logFile : null, STDOUT_FILENO);
+        dup2(logFile >= 0 ? logFile : null, STDERR_FILENO);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (pid > 0) setpgid(pid, pid);
+    return pid;
+}
+
 // Ends the process group led by `pid` (the server and whatever it started): SIGTERM, then SIGKILL
 // for a leader that outlives it or any member left behind. Sets pid to -1.
 inline void StopProcessGroup(pid_t& pid) {

@@ -117,29 +117,12 @@ private:
                                            "--height=" + std::to_string(m_height),
                                            "--socket=" + std::string(kSocket),
                                            "--config=" + config};
-        std::vector<char*> argv, envp;
-        for (std::string& a : arguments) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const std::string log = m_folder / "weston.log";
-        const pid_t pid = fork();
+        const pid_t pid = StartProcessGroup(std::move(arguments), std::move(environment),
+                                            m_folder / "weston.log");
         if (pid < 0) {
             m_error = "fork failed";
             return;
         }
-        if (pid == 0) {
-            setpgid(0, 0);
-            prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a crashed test program
-            const int null = open("/dev/null", O_RDWR);
-            const int logFile = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(null, STDIN_FILENO);
-            dup2(logFile >= 0 ? logFile : null, STDOUT_FILENO);
-            dup2(logFile >= 0 ? logFile : null, STDERR_FILENO);
-            execvpe("weston", argv.data(), envp.data());
-            _exit(127);
-        }
-        setpgid(pid, pid);
         m_pid = pid;
         if (!WaitUntilReady(20000)) {
             m_error += "\n" + LogTail();
