@@ -14,13 +14,16 @@ cmake --build --preset windows -j"$(nproc)" >build/windows-build.log 2>&1 || {
   echo "windows: build failed (see build/windows-build.log)"; grep -E 'error|warning' build/windows-build.log | head -40; exit 1
 }
 echo "windows: built with -Werror in $((SECONDS - start)) s"
-# A fresh prefix for each run; the first test program to start makes it (tools/wine-run.sh).
-rm -rf build/windows/wineprefix
 start=$SECONDS
 # The Win32 backend's window tests need a display for wine: a private Xvfb when there is none.
 display_wrap=()
 [ -n "${DISPLAY:-}" ] || display_wrap=(xvfb-run -a -s "-screen 0 1024x768x24")
-"${display_wrap[@]}" ctest --preset windows -j"$(nproc)" --timeout 300
+# A fresh prefix for each run, made before the programs start so that a failure to make it is
+# reported as such rather than as a failing test program.
+rm -rf build/windows/wineprefix
+"${display_wrap[@]}" tools/wine-prefix.sh "$PWD/build/windows/wineprefix"
+echo "windows: fresh wine prefix in $((SECONDS - start)) s"
+"${display_wrap[@]}" ctest --preset windows -j"$(nproc)" --timeout 300 --output-on-failure
 echo "windows: tests under wine in $((SECONDS - start)) s"
 # The program itself under wine on a private Xvfb with a window manager: /s, /c, /p, /c:<HWND>.
 start=$SECONDS

@@ -97,8 +97,7 @@ PY
 }
 
 echo "wine-e2e: prefix $WINEPREFIX on $DISPLAY"
-wineboot -i >/dev/null 2>&1
-wineserver -w
+tools/wine-prefix.sh "$WINEPREFIX"
 
 # /s: the scene from the registry; small moves keep it, a key ends it.
 K='HKCU\Software\Brackwyn\Orvandel\Settings'
