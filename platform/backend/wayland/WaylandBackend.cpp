@@ -3,6 +3,7 @@
 #include "platform/backend/wayland/WaylandBackend.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 
@@ -285,11 +286,18 @@ WaylandBackend::NativeWindow* WaylandBackend::FindSurface(wl_surface* surface) {
     return nullptr;
 }
 
-OwnPixels::OwnPixels(std::size_t n)
-    : data(static_cast<std::uint32_t*>(std::calloc(std::max<std::size_t>(n, 1), 4))),
-      count(data ? n : 0) {}
+OwnPixels::OwnPixels(std::size_t n) {
+    const std::size_t bytes = std::max<std::size_t>(n, 1) * sizeof(std::uint32_t);
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return;
+    data = static_cast<std::uint32_t*>(memory);
+    count = n;
+    bytes_ = bytes;
+}
 
-OwnPixels::~OwnPixels() { std::free(data); }
+OwnPixels::~OwnPixels() {
+    if (data) munmap(data, bytes_);
+}
 
 namespace {
 
@@ -365,31 +373,56 @@ void WaylandBackend::PresentShared(NativeId id, const SharedPixels& source, cons
 }
 
 void WaylandBackend::KeepPendingPixels(NativeWindow& w) {
-    for (NativeWindow::Pending& p : w.pending) {
-        if (!p.shared) continue;
-        CopyRect(p.piece.rect, p.piece.topLeft, p.piece.stride, w.pixels->data, w.width);
-        p.piece.topLeft = w.pixels->data + std::size_t(p.piece.rect.y) * std::size_t(w.width) +
-                          std::size_t(p.piece.rect.x);
-        p.piece.stride = w.width;
-        p.shared = false;
+    // A buffer the compositor does not hold keeps the frame until its commit (a surface not yet
+    // configured): the window's own pixels, a whole window's worth, stay untouched.
+    if (const int index = w.ring ? w.ring->FreeBuffer() : -1; index >= 0) {
+        std::vector<FramePiece> frame;
+        frame.reserve(w.pending.size());
+        for (const NativeWindow::Pending& p : w.pending) frame.push_back(p.piece);
+        if (w.ring->Stage(index, w.pixels->data, w.width, frame) >= 0) {
+            w.pending.clear();
+            return;
+        }
     }
-    // A compositor that holds every buffer for long (a hidden output) must not make the list
-    // grow without end: beyond the bound, the pieces become one, of the surface as composed.
+    // Every buffer held. A compositor that holds them for long (a hidden output) must not make
+    // the list grow without end: beyond the bound, the pieces become one, of the surface as
+    // composed.
+    std::vector<std::uint32_t> kept;
     if (w.pending.size() > BufferRing::kStaleLimit) {
         const std::vector<std::uint32_t> composed = Composed(w);
         std::vector<BRect> rects;
         for (const NativeWindow::Pending& p : w.pending) rects.push_back(p.piece.rect);
         const BRect box = BoundingBox(rects);
-        CopyRect(box,
+        kept.resize(std::size_t(box.w) * std::size_t(box.h));
+        CopyRect(BRect{0, 0, box.w, box.h},
                  composed.data() + std::size_t(box.y) * std::size_t(w.width) + std::size_t(box.x),
-                 w.width, w.pixels->data, w.width);
+                 w.width, kept.data(), box.w);
         NativeWindow::Pending one;
-        one.piece.rect = box;
-        one.piece.topLeft =
-            w.pixels->data + std::size_t(box.y) * std::size_t(w.width) + std::size_t(box.x);
-        one.piece.stride = w.width;
+        one.piece = FramePiece{box, kept.data(), box.w};
+        one.kept = true;
         w.pending.assign(1, one);
+        w.kept.swap(kept);
+        return;
     }
+    // The pieces read from shared pixels, which may change once the Flush returns, and those
+    // kept at an earlier Flush are packed into memory of their own, as small as they are: the
+    // window's own pixels, a whole window's worth, stay untouched.
+    std::size_t total = 0;
+    for (const NativeWindow::Pending& p : w.pending)
+        if (p.shared || p.kept) total += std::size_t(p.piece.rect.w) * std::size_t(p.piece.rect.h);
+    kept.resize(total);
+    std::size_t at = 0;
+    for (NativeWindow::Pending& p : w.pending) {
+        if (!p.shared && !p.kept) continue;
+        const BRect& r = p.piece.rect;
+        CopyRect(BRect{0, 0, r.w, r.h}, p.piece.topLeft, p.piece.stride, kept.data() + at, r.w);
+        p.piece.topLeft = kept.data() + at;
+        p.piece.stride = r.w;
+        p.shared = false;
+        p.kept = true;
+        at += std::size_t(r.w) * std::size_t(r.h);
+    }
+    w.kept.swap(kept);  // the pieces' pointers move with the memory
 }
 
 std::vector<std::uint32_t> WaylandBackend::Composed(const NativeWindow& w) const {
@@ -422,7 +455,17 @@ bool WaylandBackend::CaptureWindow(NativeId id, int width, int height, std::uint
 }
 
 bool WaylandBackend::Commit(NativeWindow& w) {
-    if (!w.shown || !w.configured || !w.ring || (w.pending.empty() && !w.damageAll)) return true;
+    if (!w.shown || !w.configured || !w.ring ||
+        (w.pending.empty() && !w.damageAll && w.ring->Staged() < 0))
+        return true;
+    if (w.ring->FreeBuffer() < 0) {
+        // A release the compositor has sent already frees a buffer without a round trip.
+        if (!ReadSent()) {
+            Lose();
+            return false;
+        }
+        if (!w.ring) return false;
+    }
     if (w.ring->NeedsAnotherBuffer()) {
         // The compositor may have let go of the buffer already: a round trip brings the release
         // of one that copies buffers at their commit, so that such a compositor keeps one.
@@ -449,6 +492,7 @@ bool WaylandBackend::Commit(NativeWindow& w) {
     wl_surface_commit(w.surface);
     w.committedOnce = true;
     w.pending.clear();
+    std::vector<std::uint32_t>().swap(w.kept);
     w.damage.clear();
     w.damageAll = false;
     return true;
@@ -462,7 +506,9 @@ void WaylandBackend::Flush() {
     if (lost_) return;
     bool sent = false;
     for (auto& [id, w] : windows_) {
-        const bool had = (!w->pending.empty() || w->damageAll) && w->shown && w->configured;
+        const bool had =
+            (!w->pending.empty() || w->damageAll || (w->ring && w->ring->Staged() >= 0)) &&
+            w->shown && w->configured;
         if (Commit(*w) && had) sent = true;
         // What could not go out yet (every buffer held, or not shown) waits in pixels that stay.
         if (!w->pending.empty()) KeepPendingPixels(*w);
@@ -512,6 +558,19 @@ bool WaylandBackend::Dispatch(int timeoutMs) {
         Event event;
         event.type = EventType::StopRequested;
         Push(event);
+    }
+    return wl_display_dispatch_pending(display_) >= 0;
+}
+
+bool WaylandBackend::ReadSent() {
+    while (wl_display_prepare_read(display_) != 0) {
+        if (wl_display_dispatch_pending(display_) < 0) return false;
+    }
+    pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
+    if (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+        if (wl_display_read_events(display_) < 0) return false;
+    } else {
+        wl_display_cancel_read(display_);
     }
     return wl_display_dispatch_pending(display_) >= 0;
 }

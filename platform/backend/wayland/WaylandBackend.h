@@ -48,8 +48,10 @@ constexpr const char* kOutputVariable = "ORVANDEL_WAYLAND_OUTPUT";
 // Milliseconds of the monotonic clock.
 long long NowMs();
 
-// Pixel memory from calloc: pages never written are never made resident (a window whose pixels
-// come from a bitmap's shared pixels never writes its own).
+// Zero-filled pixel memory mapped straight from the system, never from malloc's heap (which,
+// once a large block has been freed, serves the next one from memory it must clear): pages never
+// written are never made resident (a window whose pixels come from a bitmap's shared pixels never
+// writes its own).
 struct OwnPixels {
     explicit OwnPixels(std::size_t count);
     ~OwnPixels();
@@ -57,6 +59,9 @@ struct OwnPixels {
     OwnPixels& operator=(const OwnPixels&) = delete;
     std::uint32_t* data = nullptr;
     std::size_t count = 0;
+
+private:
+    std::size_t bytes_ = 0;
 };
 
 struct Output {
@@ -168,8 +173,11 @@ public:
         struct Pending {
             FramePiece piece;
             bool shared = false;
+            bool kept = false;  // in `kept`
         };
         std::vector<Pending> pending;
+        // The pixels of pending pieces that a Flush could not send, packed.
+        std::vector<std::uint32_t> kept;
         std::vector<BRect> damage;  // the commit's damage, surface coordinates
         bool damageAll = false;     // the whole surface (a new role, a new size)
     };
@@ -196,8 +204,9 @@ private:
     // Adds pieces to the next commit: `rects` in client coordinates, read from `topLeftOf(r)`.
     void AddPending(NativeWindow& w, const std::vector<BRect>& rects, bool shared,
                     const std::uint32_t* source, int stride);
-    // Every buffer held at a Flush: the pieces read from shared pixels are copied into the own
-    // pixels, which stay, while the shared pixels may change once the Flush returns.
+    // What a Flush could not send: staged in a buffer the compositor does not hold, or, with
+    // every buffer held, the pieces read from shared pixels (which may change once the Flush
+    // returns) copied into memory of the window's that stays.
     void KeepPendingPixels(NativeWindow& w);
     // The whole surface as it is to show: the buffer committed last (or the own pixels before
     // one was), with the pending pieces over it.
@@ -207,6 +216,8 @@ private:
     // Reads and dispatches what the compositor sent, waiting up to timeoutMs; false when the
     // connection went.
     bool Dispatch(int timeoutMs);
+    // Reads and dispatches what the compositor has sent already, without waiting.
+    bool ReadSent();
     void SetCursor(std::uint32_t serial, const NativeWindow* w);
     // Held keys repeat as presses, timed here (the compositor sends one press): the milliseconds
     // until the next repeat is due (negative: none held), and the repeat itself once it is.

@@ -40,6 +40,7 @@ void BufferRing::AddBuffer(std::uint32_t* pixels, int stride) {
 }
 
 int BufferRing::FreeBuffer() const {
+    if (staged_ >= 0) return staged_;
     int best = -1;
     long long bestArea = 0;
     for (int i = 0; i < Count(); ++i) {
@@ -56,7 +57,25 @@ int BufferRing::FreeBuffer() const {
 
 long long BufferRing::Write(int index, const std::uint32_t* base, int baseStride,
                             const std::vector<FramePiece>& frame) {
+    const long long copied = WriteInto(index, base, baseStride, frame);
+    if (copied < 0) return copied;
+    slots_[std::size_t(index)].held = true;
+    staged_ = -1;
+    return copied;
+}
+
+long long BufferRing::Stage(int index, const std::uint32_t* base, int baseStride,
+                            const std::vector<FramePiece>& frame) {
+    const long long copied = WriteInto(index, base, baseStride, frame);
+    if (copied >= 0) staged_ = index;
+    return copied;
+}
+
+long long BufferRing::WriteInto(int index, const std::uint32_t* base, int baseStride,
+                                const std::vector<FramePiece>& frame) {
     if (index < 0 || index >= Count() || slots_[std::size_t(index)].held) return -1;
+    // Only the staged buffer takes pieces while one is staged: it holds the frame so far.
+    if (staged_ >= 0 && index != staged_) return -1;
     Slot& slot = slots_[std::size_t(index)];
     const bool fromLatest = latest_ >= 0 && latest_ != index;
     const std::uint32_t* whole = fromLatest ? slots_[std::size_t(latest_)].pixels : base;
@@ -76,7 +95,6 @@ long long BufferRing::Write(int index, const std::uint32_t* base, int baseStride
         rects.push_back(r);
     }
     slot.stale.clear();
-    slot.held = true;
     latest_ = index;
     for (int i = 0; i < Count(); ++i) {
         if (i != index) AddAreas(&slots_[std::size_t(i)].stale, rects, kStaleLimit);

@@ -38,9 +38,9 @@ public:
     // compositor's pending events, which carry its releases.
     bool NeedsAnotherBuffer() const { return FreeBuffer() < 0 && Count() < limit_; }
 
-    // The buffer to write next: of those the compositor does not hold, the one with the least to
-    // copy forward (the one committed last, when it is free, has nothing). -1 when every buffer
-    // is held.
+    // The buffer to write next: the one staged, if any; else of those the compositor does not
+    // hold, the one with the least to copy forward (the one committed last, when it is free, has
+    // nothing). -1 when every buffer is held.
     int FreeBuffer() const;
 
     // Writes a frame into buffer `index` (which must be free): the areas where it is behind come
@@ -50,11 +50,18 @@ public:
     // copied; -1 (nothing done) when the buffer is held or out of range.
     long long Write(int index, const std::uint32_t* base, int baseStride,
                     const std::vector<FramePiece>& frame);
+    // Writes as Write does, but for a commit still to come: the buffer stays free for further
+    // pieces (FreeBuffer names it until Write hands it over). This keeps a frame that cannot go
+    // out yet (the surface is not configured) without a copy of the whole window elsewhere.
+    long long Stage(int index, const std::uint32_t* base, int baseStride,
+                    const std::vector<FramePiece>& frame);
+    int Staged() const { return staged_; }
 
     // The compositor let go of buffer `index`.
     void Release(int index);
     bool Held(int index) const;
-    // The buffer committed last (-1 before the first), whose pixels are what the surface shows.
+    // The buffer written last (-1 before the first), whose pixels are what the surface shows
+    // (or will show, when it is staged).
     int Latest() const { return latest_; }
     const std::uint32_t* Pixels(int index) const { return slots_[std::size_t(index)].pixels; }
     int Stride(int index) const { return slots_[std::size_t(index)].stride; }
@@ -74,10 +81,14 @@ private:
         std::vector<BRect> stale;
     };
 
+    long long WriteInto(int index, const std::uint32_t* base, int baseStride,
+                        const std::vector<FramePiece>& frame);
+
     int width_;
     int height_;
     int limit_;
     int latest_ = -1;
+    int staged_ = -1;
     std::vector<Slot> slots_;
 };
 

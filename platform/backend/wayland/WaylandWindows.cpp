@@ -175,6 +175,7 @@ bool WaylandBackend::AllocatePixels(NativeWindow& w) {
     w.buffers = std::move(buffers);
     w.ring = std::move(ring);
     w.pending.clear();  // they read the pixels this replaces
+    w.kept.clear();
     w.damage.clear();
     w.damageAll = true;
     if (w.toplevel && !w.fullScreen) {

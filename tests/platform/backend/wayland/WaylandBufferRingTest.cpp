@@ -231,3 +231,32 @@ TEST(WaylandBufferRing, ASecondBufferOnlyWhereTheCompositorStillHoldsTheFirst) {
 }
 
 }  // namespace
+
+// Frames that cannot go out yet (the surface is not configured) are staged in a free buffer: it
+// stays the one to write, takes the next frames' pieces on top, and once handed over shows all
+// of them; the other buffers fall behind by every staged piece.
+TEST(WaylandBufferRing, AStagedBufferGathersFramesUntilItIsHandedOver) {
+    Ring r(2);
+    r.Paint(BRect{0, 0, kWidth, kHeight}, 1);
+    const int first = r.ring.FreeBuffer();
+    ASSERT_GE(r.ring.Stage(first, r.window.data(), kWidth, r.From({BRect{0, 0, kWidth, kHeight}})),
+              0);
+    EXPECT_EQ(r.ring.Staged(), first);
+    EXPECT_FALSE(r.ring.Held(first));
+    EXPECT_FALSE(r.ring.NeedsAnotherBuffer());
+    r.Paint(BRect{3, 4, 10, 6}, 2);
+    EXPECT_EQ(r.ring.FreeBuffer(), first);
+    EXPECT_EQ(r.ring.Stage(first, r.window.data(), kWidth, r.From({BRect{3, 4, 10, 6}})), 60);
+    // The other buffer takes nothing while one is staged.
+    EXPECT_EQ(r.Write(1 - first, {}), -1);
+    r.Paint(BRect{20, 10, 4, 4}, 3);
+    EXPECT_EQ(r.Write(first, {BRect{20, 10, 4, 4}}), 16);
+    EXPECT_EQ(r.ring.Staged(), -1);
+    EXPECT_TRUE(r.ring.Held(first));
+    EXPECT_EQ(r.buffers[std::size_t(first)], r.window);
+    // The other buffer catches up on everything at its first frame.
+    const int second = r.ring.FreeBuffer();
+    ASSERT_EQ(second, 1 - first);
+    ASSERT_GE(r.Write(second, {}), 0);
+    EXPECT_EQ(r.buffers[std::size_t(second)], r.window);
+}
