@@ -130,6 +130,9 @@ public:
     // the Flush that sends them, the shared pixels must not change.
     virtual std::shared_ptr<SharedPixels> AllocateSharedPixels(int, int) { return nullptr; }
     virtual void PresentShared(NativeId, const SharedPixels&, const BRect*, int) {}
+    // Before the program changes shared pixels: a display that may still be reading them (one
+    // that shows them in place) lets go of them first.
+    virtual void TakeBackSharedPixels(const SharedPixels&) {}
 
     // A title bar the backend draws above a window's client area (a display that leaves a
     // window's frame to the program): the part of it that carries the caption, in device pixels,

@@ -148,6 +148,9 @@ WaylandBackend::~WaylandBackend() {
     std::vector<NativeId> ids;
     for (const auto& [id, w] : windows_) ids.push_back(id);
     for (NativeId id : ids) DestroyWindow(id);
+    // Bitmaps' shared pixels may outlive the connection: their buffers go now.
+    for (WaylandSharedPixels* pixels : shared_) pixels->Orphan();
+    shared_.clear();
     if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
     if (cursorSurface_) wl_surface_destroy(cursorSurface_);
     // The requests that say so exist from these versions on; before, the object just goes.
@@ -299,25 +302,6 @@ OwnPixels::~OwnPixels() {
     if (data) munmap(data, bytes_);
 }
 
-namespace {
-
-// A bitmap's pixels that the saver presents from directly: ordinary memory here, read by the
-// Flush that sends them into a buffer of the compositor's.
-class WaylandSharedPixels final : public SharedPixels {
-public:
-    WaylandSharedPixels(int w, int h) : memory_(std::size_t(w) * std::size_t(h)) {
-        pixels = memory_.data;
-        width = memory_.data ? w : 0;
-        height = memory_.data ? h : 0;
-        stride = w;
-    }
-
-private:
-    OwnPixels memory_;
-};
-
-}  // namespace
-
 PixelBuffer WaylandBackend::WindowBuffer(NativeId id) {
     PixelBuffer buffer;
     NativeWindow* w = Find(id);
@@ -332,20 +316,34 @@ PixelBuffer WaylandBackend::WindowBuffer(NativeId id) {
 }
 
 std::shared_ptr<SharedPixels> WaylandBackend::AllocateSharedPixels(int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
-    auto shared = std::make_shared<WaylandSharedPixels>(width, height);
-    return shared->pixels ? shared : nullptr;
+    if (width <= 0 || height <= 0 || !shm_ || lost_) return nullptr;
+    auto shared = WaylandSharedPixels::Create(
+        shm_, width, height, [this](WaylandSharedPixels* gone) { OnSharedPixelsGone(gone); });
+    if (!shared) return nullptr;
+    shared_.push_back(shared.get());
+    return shared;
 }
 
-void WaylandBackend::AddPending(NativeWindow& w, const std::vector<BRect>& rects, bool shared,
-                                const std::uint32_t* source, int stride) {
+void WaylandBackend::OnSharedPixelsGone(WaylandSharedPixels* pixels) {
+    shared_.erase(std::remove(shared_.begin(), shared_.end(), pixels), shared_.end());
+    for (auto& [id, w] : windows_) {
+        if (w->mirror != pixels) continue;
+        w->mirror = nullptr;
+        if (w->ring) w->ring->ForgetExternal(pixels->pixels);
+    }
+}
+
+void WaylandBackend::AddPending(NativeWindow& w, const std::vector<BRect>& rects,
+                                const SharedPixels* shared, const std::uint32_t* source,
+                                int stride) {
     std::vector<BRect> onSurface;
     for (const BRect& r : rects) {
         NativeWindow::Pending p;
         p.piece.rect = BRect{r.x, r.y + w.barHeight, r.w, r.h};
         p.piece.topLeft = source + std::size_t(r.y) * std::size_t(stride) + std::size_t(r.x);
         p.piece.stride = stride;
-        p.shared = shared;
+        p.shared = shared != nullptr;
+        p.from = shared;
         w.pending.push_back(p);
         onSurface.push_back(p.piece.rect);
     }
@@ -358,7 +356,7 @@ void WaylandBackend::Present(NativeId id, const BRect* rects, int count) {
     if (!w || lost_ || !w->pixels) return;
     const std::uint32_t* client =
         w->pixels->data + std::size_t(w->barHeight) * std::size_t(w->width);
-    AddPending(*w, ClipToSurface(rects, count, w->width, w->height), false, client, w->width);
+    AddPending(*w, ClipToSurface(rects, count, w->width, w->height), nullptr, client, w->width);
 }
 
 void WaylandBackend::PresentShared(NativeId id, const SharedPixels& source, const BRect* rects,
@@ -369,7 +367,7 @@ void WaylandBackend::PresentShared(NativeId id, const SharedPixels& source, cons
     AddPending(*w,
                ClipToSurface(rects, count, std::min(w->width, source.width),
                              std::min(w->height, source.height)),
-               true, source.pixels, source.stride);
+               &source, source.pixels, source.stride);
 }
 
 void WaylandBackend::KeepPendingPixels(NativeWindow& w) {
@@ -419,6 +417,7 @@ void WaylandBackend::KeepPendingPixels(NativeWindow& w) {
         p.piece.topLeft = kept.data() + at;
         p.piece.stride = r.w;
         p.shared = false;
+        p.from = nullptr;
         p.kept = true;
         at += std::size_t(r.w) * std::size_t(r.h);
     }
@@ -428,9 +427,9 @@ void WaylandBackend::KeepPendingPixels(NativeWindow& w) {
 std::vector<std::uint32_t> WaylandBackend::Composed(const NativeWindow& w) const {
     const int height = SurfaceHeight(w);
     std::vector<std::uint32_t> out(std::size_t(w.width) * std::size_t(height));
-    const int latest = w.ring ? w.ring->Latest() : -1;
-    const std::uint32_t* whole = latest >= 0 ? w.ring->Pixels(latest) : w.pixels->data;
-    const int stride = latest >= 0 ? w.ring->Stride(latest) : w.width;
+    const std::uint32_t* latest = w.ring ? w.ring->LatestPixels() : nullptr;
+    const std::uint32_t* whole = latest ? latest : w.pixels->data;
+    const int stride = latest ? w.ring->LatestStride() : w.width;
     CopyRect(BRect{0, 0, w.width, height}, whole, stride, out.data(), w.width);
     for (const NativeWindow::Pending& p : w.pending)
         CopyRect(p.piece.rect, p.piece.topLeft, p.piece.stride, out.data(), w.width);
@@ -454,36 +453,79 @@ bool WaylandBackend::CaptureWindow(NativeId id, int width, int height, std::uint
     return true;
 }
 
-bool WaylandBackend::Commit(NativeWindow& w) {
-    if (!w.shown || !w.configured || !w.ring ||
-        (w.pending.empty() && !w.damageAll && w.ring->Staged() < 0))
-        return true;
+int WaylandBackend::WritableBuffer(NativeWindow& w) {
     if (w.ring->FreeBuffer() < 0) {
         // A release the compositor has sent already frees a buffer without a round trip.
         if (!ReadSent()) {
             Lose();
-            return false;
+            return -1;
         }
-        if (!w.ring) return false;
+        if (!w.ring) return -1;
     }
     if (w.ring->NeedsAnotherBuffer()) {
         // The compositor may have let go of the buffer already: a round trip brings the release
         // of one that copies buffers at their commit, so that such a compositor keeps one.
         if (wl_display_roundtrip(display_) < 0) {
             Lose();
-            return false;
+            return -1;
         }
-        if (!w.ring) return false;
+        if (!w.ring) return -1;
         if (w.ring->NeedsAnotherBuffer() && w.buffers->Add())
             w.ring->AddBuffer(w.buffers->Pixels(w.buffers->Count() - 1), w.buffers->Stride());
     }
-    const int index = w.ring->FreeBuffer();
-    if (index < 0) return false;
-    std::vector<FramePiece> frame;
-    frame.reserve(w.pending.size());
-    for (const NativeWindow::Pending& p : w.pending) frame.push_back(p.piece);
-    w.ring->Write(index, w.pixels->data, w.width, frame);
-    wl_surface_attach(w.surface, w.buffers->Buffer(index), 0, 0);
+    return w.ring->FreeBuffer();
+}
+
+WaylandSharedPixels* WaylandBackend::DirectSource(const NativeWindow& w) const {
+    if (w.pending.empty() || w.barHeight != 0) return nullptr;
+    const SharedPixels* from = w.pending.front().from;
+    bool whole = false;
+    for (const NativeWindow::Pending& p : w.pending) {
+        if (!p.shared || p.from != from) return nullptr;
+        const BRect& r = p.piece.rect;
+        whole = whole || (r.x == 0 && r.y == 0 && r.w == w.width && r.h == w.height);
+    }
+    WaylandSharedPixels* source = nullptr;
+    for (WaylandSharedPixels* s : shared_)
+        if (s == from) source = s;
+    if (!source || !source->Buffer() || source->width != w.width || source->height != w.height)
+        return nullptr;
+    // A frame staged in a ring buffer may hold pieces of other pictures: only a whole frame from
+    // the bitmap supersedes it.
+    if (!whole && (w.mirror != source || w.ring->Staged() >= 0)) return nullptr;
+    // One surface per bitmap buffer: its release must mean one thing.
+    for (const auto& [id, other] : windows_)
+        if (other.get() != &w && other->mirror == source) return nullptr;
+    return source;
+}
+
+void WaylandBackend::CommitDirect(NativeWindow& w, WaylandSharedPixels& source) {
+    std::vector<BRect> changed;
+    changed.reserve(w.pending.size());
+    for (const NativeWindow::Pending& p : w.pending) changed.push_back(p.piece.rect);
+    w.ring->ShowExternal(source.pixels, source.stride, changed, w.mirror != &source);
+    wl_surface_attach(w.surface, source.Buffer(), 0, 0);
+    source.MarkAttached();
+    w.mirror = &source;
+}
+
+bool WaylandBackend::Commit(NativeWindow& w) {
+    if (!w.shown || !w.configured || !w.ring ||
+        (w.pending.empty() && !w.damageAll && w.ring->Staged() < 0))
+        return true;
+    if (WaylandSharedPixels* source = DirectSource(w)) {
+        // The bitmap's own buffer: nothing is copied.
+        CommitDirect(w, *source);
+    } else {
+        const int index = WritableBuffer(w);
+        if (index < 0) return false;
+        std::vector<FramePiece> frame;
+        frame.reserve(w.pending.size());
+        for (const NativeWindow::Pending& p : w.pending) frame.push_back(p.piece);
+        w.ring->Write(index, w.pixels->data, w.width, frame);
+        wl_surface_attach(w.surface, w.buffers->Buffer(index), 0, 0);
+        w.mirror = nullptr;
+    }
     if (w.damageAll) {
         wl_surface_damage_buffer(w.surface, 0, 0, w.width, SurfaceHeight(w));
     } else {
@@ -496,6 +538,41 @@ bool WaylandBackend::Commit(NativeWindow& w) {
     w.damage.clear();
     w.damageAll = false;
     return true;
+}
+
+void WaylandBackend::ShowFromRing(NativeWindow& w) {
+    if (!w.shown || !w.configured || !w.ring || lost_) return;
+    const int index = WritableBuffer(w);
+    if (index < 0 || !w.ring) return;
+    // Its areas behind come from the bitmap, as it is now: the same picture.
+    w.ring->Write(index, w.pixels->data, w.width, {});
+    wl_surface_attach(w.surface, w.buffers->Buffer(index), 0, 0);
+    // Without damage, a compositor that reads buffers in place (wlroots' pixman renderer) keeps
+    // the old buffer; one pixel of it, the same picture, lets it go.
+    wl_surface_damage_buffer(w.surface, 0, 0, 1, 1);
+    wl_surface_commit(w.surface);
+}
+
+void WaylandBackend::TakeBackSharedPixels(const SharedPixels& pixels) {
+    WaylandSharedPixels* source = nullptr;
+    for (WaylandSharedPixels* s : shared_)
+        if (s == &pixels) source = s;
+    if (!source || !source->Held() || lost_) return;
+    // A release sent already; then, where the compositor copies a buffer at its commit, the
+    // release that a round trip brings.
+    if (!ReadSent()) return Lose();
+    if (!source->Held()) return;
+    if (!source->keptUntilNextCommit) {
+        if (wl_display_roundtrip(display_) < 0) return Lose();
+        if (!source->Held()) return;
+        source->keptUntilNextCommit = true;
+    }
+    // Where it reads a buffer until the next commit, the surfaces showing the bitmap move to a
+    // ring buffer with the same picture, and the compositor lets go of the bitmap's.
+    for (auto& [id, w] : windows_)
+        if (w->mirror == source) ShowFromRing(*w);
+    for (int tries = 0; tries < 3 && source->Held() && !lost_; ++tries)
+        if (wl_display_roundtrip(display_) < 0) return Lose();
 }
 
 void WaylandBackend::CommitWaiting() {

@@ -17,6 +17,7 @@
 #include "platform/backend/FrameCountFile.h"
 #include "platform/backend/wayland/WaylandBufferRing.h"
 #include "platform/backend/wayland/WaylandKeymap.h"
+#include "platform/backend/wayland/WaylandSharedPixels.h"
 #include "platform/backend/wayland/WaylandShm.h"
 
 struct wl_display;
@@ -98,6 +99,7 @@ public:
     std::shared_ptr<SharedPixels> AllocateSharedPixels(int width, int height) override;
     void PresentShared(NativeId id, const SharedPixels& source, const BRect* rects,
                        int count) override;
+    void TakeBackSharedPixels(const SharedPixels& pixels) override;
     PixelBuffer TitleBarCaption(NativeId id) override;
     void PresentTitleBar(NativeId id) override;
 
@@ -173,13 +175,18 @@ public:
         struct Pending {
             FramePiece piece;
             bool shared = false;
-            bool kept = false;  // in `kept`
+            const SharedPixels* from = nullptr;  // the shared pixels, while `shared`
+            bool kept = false;                   // in `kept`
         };
         std::vector<Pending> pending;
         // The pixels of pending pieces that a Flush could not send, packed.
         std::vector<std::uint32_t> kept;
         std::vector<BRect> damage;  // the commit's damage, surface coordinates
         bool damageAll = false;     // the whole surface (a new role, a new size)
+        // The bitmap whose own buffer the surface shows, attached directly (a window that shows
+        // nothing but that bitmap), or whose picture a ring buffer shows while the compositor
+        // lets go of it.
+        WaylandSharedPixels* mirror = nullptr;
     };
 
 private:
@@ -201,8 +208,21 @@ private:
     // buffer is held (the damage waits for a release).
     bool Commit(NativeWindow& w);
     void CommitWaiting();
-    // Adds pieces to the next commit: `rects` in client coordinates, read from `topLeftOf(r)`.
-    void AddPending(NativeWindow& w, const std::vector<BRect>& rects, bool shared,
+    // A buffer of the ring to write the next frame into: a free one, else one the compositor
+    // has let go of by now, else a new one while there may be more; -1 when none.
+    int WritableBuffer(NativeWindow& w);
+    // The bitmap whose own buffer this commit can attach instead of a ring buffer: every piece
+    // from it, it is the surface's size, and the surface shows it already (or the pieces cover
+    // it whole). Null otherwise.
+    WaylandSharedPixels* DirectSource(const NativeWindow& w) const;
+    void CommitDirect(NativeWindow& w, WaylandSharedPixels& source);
+    // Moves a surface that shows a bitmap's own buffer onto a ring buffer with the same picture
+    // (a commit without damage), so that the compositor lets go of the bitmap's.
+    void ShowFromRing(NativeWindow& w);
+    void OnSharedPixelsGone(WaylandSharedPixels* pixels);
+    // Adds pieces to the next commit: `rects` in client coordinates, read from `source` (a row
+    // `stride` pixels), which is `shared`'s pixels or, when that is null, the window's own.
+    void AddPending(NativeWindow& w, const std::vector<BRect>& rects, const SharedPixels* shared,
                     const std::uint32_t* source, int stride);
     // What a Flush could not send: staged in a buffer the compositor does not hold, or, with
     // every buffer held, the pieces read from shared pixels (which may change once the Flush
@@ -241,6 +261,7 @@ private:
     wl_surface* cursorSurface_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;
     std::unordered_map<NativeId, std::unique_ptr<NativeWindow>> windows_;
+    std::vector<WaylandSharedPixels*> shared_;  // every bitmap's shared pixels still held
     NativeId nextId_ = 1;
     std::deque<Event> queue_;
     std::unique_ptr<WaylandKeymap> keymap_;

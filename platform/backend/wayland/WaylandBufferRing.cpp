@@ -77,9 +77,9 @@ long long BufferRing::WriteInto(int index, const std::uint32_t* base, int baseSt
     // Only the staged buffer takes pieces while one is staged: it holds the frame so far.
     if (staged_ >= 0 && index != staged_) return -1;
     Slot& slot = slots_[std::size_t(index)];
-    const bool fromLatest = latest_ >= 0 && latest_ != index;
-    const std::uint32_t* whole = fromLatest ? slots_[std::size_t(latest_)].pixels : base;
-    const int wholeStride = fromLatest ? slots_[std::size_t(latest_)].stride : baseStride;
+    const bool fromLatest = latest_ != -1 && latest_ != index;
+    const std::uint32_t* whole = fromLatest ? LatestPixels() : base;
+    const int wholeStride = fromLatest ? LatestStride() : baseStride;
     long long copied = 0;
     for (const BRect& r : ClipToSurface(slot.stale.data(), int(slot.stale.size()), width_, height_))
         copied +=
@@ -100,6 +100,37 @@ long long BufferRing::WriteInto(int index, const std::uint32_t* base, int baseSt
         if (i != index) AddAreas(&slots_[std::size_t(i)].stale, rects, kStaleLimit);
     }
     return copied;
+}
+
+void BufferRing::ShowExternal(const std::uint32_t* pixels, int stride,
+                              const std::vector<BRect>& changed, bool whole) {
+    for (Slot& slot : slots_) {
+        if (whole)
+            slot.stale.assign(1, BRect{0, 0, width_, height_});
+        else
+            AddAreas(&slot.stale, changed, kStaleLimit);
+    }
+    latest_ = kExternal;
+    staged_ = -1;
+    external_ = pixels;
+    externalStride_ = stride;
+}
+
+void BufferRing::ForgetExternal(const std::uint32_t* pixels) {
+    if (latest_ != kExternal || external_ != pixels) return;
+    for (Slot& slot : slots_) slot.stale.assign(1, BRect{0, 0, width_, height_});
+    latest_ = -1;
+    external_ = nullptr;
+}
+
+const std::uint32_t* BufferRing::LatestPixels() const {
+    if (latest_ == kExternal) return external_;
+    return latest_ >= 0 ? slots_[std::size_t(latest_)].pixels : nullptr;
+}
+
+int BufferRing::LatestStride() const {
+    if (latest_ == kExternal) return externalStride_;
+    return latest_ >= 0 ? slots_[std::size_t(latest_)].stride : 0;
 }
 
 void BufferRing::Release(int index) {

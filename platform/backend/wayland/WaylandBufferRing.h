@@ -57,12 +57,26 @@ public:
                     const std::vector<FramePiece>& frame);
     int Staged() const { return staged_; }
 
+    // The surface now shows memory outside the ring (a bitmap's own buffer, attached directly),
+    // in which `changed` differs from what it showed before; with `whole`, what it showed before
+    // is unknown. Every buffer falls behind by that, and later copies forward from that memory,
+    // which must stay until ForgetExternal. Nothing is staged any more.
+    void ShowExternal(const std::uint32_t* pixels, int stride, const std::vector<BRect>& changed,
+                      bool whole);
+    // That memory is going: the buffers are behind everywhere, with only the base to copy from.
+    void ForgetExternal(const std::uint32_t* pixels);
+    // What the surface shows (or will, when a buffer is staged): the buffer written last, or the
+    // memory outside the ring; null before either.
+    const std::uint32_t* LatestPixels() const;
+    int LatestStride() const;
+
     // The compositor let go of buffer `index`.
     void Release(int index);
     bool Held(int index) const;
-    // The buffer written last (-1 before the first), whose pixels are what the surface shows
-    // (or will show, when it is staged).
+    // The buffer written last (-1 before the first, kExternal while the surface shows memory
+    // outside the ring).
     int Latest() const { return latest_; }
+    static constexpr int kExternal = -2;
     const std::uint32_t* Pixels(int index) const { return slots_[std::size_t(index)].pixels; }
     int Stride(int index) const { return slots_[std::size_t(index)].stride; }
     // The areas where buffer `index` is behind the buffer committed last.
@@ -89,6 +103,8 @@ private:
     int limit_;
     int latest_ = -1;
     int staged_ = -1;
+    const std::uint32_t* external_ = nullptr;
+    int externalStride_ = 0;
     std::vector<Slot> slots_;
 };
 

@@ -56,11 +56,16 @@ bool ShmBuffers::Add() {
     return true;
 }
 
-ShmBuffers::~ShmBuffers() {
-    for (const One& one : buffers_) {
-        wl_buffer_destroy(one.buffer);
-        munmap(one.pixels, size_);
+void ShmBuffers::DestroyBuffers() {
+    for (One& one : buffers_) {
+        if (one.buffer) wl_buffer_destroy(one.buffer);
+        one.buffer = nullptr;
     }
+}
+
+ShmBuffers::~ShmBuffers() {
+    DestroyBuffers();
+    for (const One& one : buffers_) munmap(one.pixels, size_);
 }
 
 }  // namespace backend::wayland

@@ -30,6 +30,8 @@ public:
     std::uint32_t* Pixels(int index) const { return buffers_[std::size_t(index)].pixels; }
     int Stride() const { return width_; }  // in pixels
     wl_buffer* Buffer(int index) const { return buffers_[std::size_t(index)].buffer; }
+    // The connection is going: the wl_buffers go now; the pixels stay mapped until the end.
+    void DestroyBuffers();
 
 private:
     ShmBuffers() = default;

@@ -176,6 +176,7 @@ bool WaylandBackend::AllocatePixels(NativeWindow& w) {
     w.ring = std::move(ring);
     w.pending.clear();  // they read the pixels this replaces
     w.kept.clear();
+    w.mirror = nullptr;  // a new ring knows nothing of it
     w.damage.clear();
     w.damageAll = true;
     if (w.toplevel && !w.fullScreen) {

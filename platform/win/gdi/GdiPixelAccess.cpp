@@ -166,8 +166,15 @@ void PixelAccess::LetGoOfBacking(const DeviceContext& dc, Access access) {
     if (dc.kind == DcKind::Window) {
         win::ResolveWindowBacking(dc.hwnd);
     } else if (access == Access::Draw) {
-        win::ReleaseBitmapBacking(dc.bitmap);
+        BeforeBitmapChanges(dc.bitmap);
     }
+}
+
+void PixelAccess::BeforeBitmapChanges(HBITMAP hbm) {
+    win::ReleaseBitmapBacking(hbm);
+    // A display that shows the shared pixels in place lets go of them before they change.
+    if (GdiObject* bm = BitmapOf(hbm); bm && bm->bitmap.m_shared && backend::IsOpen())
+        backend::Current().TakeBackSharedPixels(*bm->bitmap.m_shared);
 }
 
 GdiObject* PixelAccess::BitmapOf(HBITMAP hbm) {
@@ -188,7 +195,7 @@ gfx::Surface* PixelAccess::ChangeBitmap(HBITMAP hbm) {
     if (!bm) return nullptr;
     // Held-back drawing may read or write these pixels, and windows may show them.
     ResolveHeldBackDrawing();
-    win::ReleaseBitmapBacking(hbm);
+    BeforeBitmapChanges(hbm);
     return &bm->bitmap.m_surface;
 }
 

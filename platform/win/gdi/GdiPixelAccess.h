@@ -89,6 +89,9 @@ private:
     static bool Fill(DeviceContext& dc, Access access, DrawTarget* out);
     static void ResolveHeldWork(const DeviceContext& dc, Access access);
     static void LetGoOfBacking(const DeviceContext& dc, Access access);
+    // Before a bitmap's pixels change: the windows it backs let go of it, and so does a display
+    // that shows its shared pixels in place.
+    static void BeforeBitmapChanges(HBITMAP hbm);
     static GdiObject* BitmapOf(HBITMAP hbm);
 };
 

@@ -260,3 +260,45 @@ TEST(WaylandBufferRing, AStagedBufferGathersFramesUntilItIsHandedOver) {
     ASSERT_GE(r.Write(second, {}), 0);
     EXPECT_EQ(r.buffers[std::size_t(second)], r.window);
 }
+
+// While the surface shows a bitmap's own buffer, the ring only learns what each such frame
+// changed; the buffer written next must still show exactly the bitmap as it is then, whether the
+// changes were named one by one or the bitmap was shown whole, and once the bitmap is gone the
+// buffers start again from the window's own pixels.
+TEST(WaylandBufferRing, ABufferWrittenAfterTheBitmapWasShownDirectlyCatchesUpFromIt) {
+    std::mt19937 random(11);
+    Ring r(1);
+    std::vector<std::uint32_t> bitmap(kWidth * kHeight);
+    for (std::size_t p = 0; p < bitmap.size(); ++p) bitmap[p] = std::uint32_t(p) * 7u;
+    r.Paint(BRect{0, 0, kWidth, kHeight}, 5);
+    ASSERT_GE(r.Write(0, {BRect{0, 0, kWidth, kHeight}}), 0);
+    r.ring.Release(0);
+    // The first frame shown directly: what the ring showed before says nothing of it.
+    r.ring.ShowExternal(bitmap.data(), kWidth, {BRect{0, 0, 2, 2}}, true);
+    EXPECT_EQ(r.ring.Latest(), BufferRing::kExternal);
+    EXPECT_EQ(r.ring.LatestPixels(), bitmap.data());
+    for (int frame = 0; frame < 30; ++frame) {
+        std::vector<BRect> changed;
+        for (int k = 0; k < 2; ++k) {
+            BRect rect{int(random() % kWidth), int(random() % kHeight), 1 + int(random() % 12),
+                       1 + int(random() % 8)};
+            rect.w = std::min(rect.w, kWidth - rect.x);
+            rect.h = std::min(rect.h, kHeight - rect.y);
+            for (int y = rect.y; y < rect.y + rect.h; ++y)
+                for (int x = rect.x; x < rect.x + rect.w; ++x)
+                    bitmap[std::size_t(y * kWidth + x)] = 0xC00000u + std::uint32_t(frame);
+            changed.push_back(rect);
+        }
+        r.ring.ShowExternal(bitmap.data(), kWidth, changed, false);
+        if (frame % 3 == 1) {
+            // The surface moves onto the ring buffer with the same picture, and back.
+            ASSERT_GE(r.ring.Write(0, r.window.data(), kWidth, {}), 0);
+            ASSERT_EQ(r.buffers[0], bitmap) << "frame " << frame;
+            r.ring.Release(0);
+        }
+    }
+    r.ring.ForgetExternal(bitmap.data());
+    EXPECT_EQ(r.ring.LatestPixels(), nullptr);
+    ASSERT_GE(r.Write(0, {}), 0);
+    EXPECT_EQ(r.buffers[0], r.window);
+}
