@@ -324,6 +324,12 @@ std::shared_ptr<SharedPixels> WaylandBackend::AllocateSharedPixels(int width, in
     return shared;
 }
 
+WaylandSharedPixels* WaylandBackend::FindShared(const SharedPixels* pixels) const {
+    for (WaylandSharedPixels* s : shared_)
+        if (s == pixels) return s;
+    return nullptr;
+}
+
 void WaylandBackend::OnSharedPixelsGone(WaylandSharedPixels* pixels) {
     shared_.erase(std::remove(shared_.begin(), shared_.end(), pixels), shared_.end());
     for (auto& [id, w] : windows_) {
@@ -485,9 +491,7 @@ WaylandSharedPixels* WaylandBackend::DirectSource(const NativeWindow& w) const {
         const BRect& r = p.piece.rect;
         whole = whole || (r.x == 0 && r.y == 0 && r.w == w.width && r.h == w.height);
     }
-    WaylandSharedPixels* source = nullptr;
-    for (WaylandSharedPixels* s : shared_)
-        if (s == from) source = s;
+    WaylandSharedPixels* source = FindShared(from);
     if (!source || !source->Buffer() || source->width != w.width || source->height != w.height)
         return nullptr;
     // A frame staged in a ring buffer may hold pieces of other pictures: only a whole frame from
@@ -554,9 +558,7 @@ void WaylandBackend::ShowFromRing(NativeWindow& w) {
 }
 
 void WaylandBackend::TakeBackSharedPixels(const SharedPixels& pixels) {
-    WaylandSharedPixels* source = nullptr;
-    for (WaylandSharedPixels* s : shared_)
-        if (s == &pixels) source = s;
+    WaylandSharedPixels* source = FindShared(&pixels);
     if (!source || !source->Held() || lost_) return;
     // A release sent already; then, where the compositor copies a buffer at its commit, the
     // release that a round trip brings.
@@ -587,7 +589,7 @@ void WaylandBackend::Flush() {
             (!w->pending.empty() || w->damageAll || (w->ring && w->ring->Staged() >= 0)) &&
             w->shown && w->configured;
         if (Commit(*w) && had) sent = true;
-        // What could not go out yet (every buffer held, or not shown) waits in pixels that stay.
+        // What could not go out yet (every buffer held, or not shown) waits, kept.
         if (!w->pending.empty()) KeepPendingPixels(*w);
     }
     if (sent) frames_.Count();

@@ -220,6 +220,8 @@ private:
     // (a commit without damage), so that the compositor lets go of the bitmap's.
     void ShowFromRing(NativeWindow& w);
     void OnSharedPixelsGone(WaylandSharedPixels* pixels);
+    // Ours, still held by someone; null for any other (or freed) pixels.
+    WaylandSharedPixels* FindShared(const SharedPixels* pixels) const;
     // Adds pieces to the next commit: `rects` in client coordinates, read from `source` (a row
     // `stride` pixels), which is `shared`'s pixels or, when that is null, the window's own.
     void AddPending(NativeWindow& w, const std::vector<BRect>& rects, const SharedPixels* shared,

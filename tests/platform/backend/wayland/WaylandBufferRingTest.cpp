@@ -19,6 +19,21 @@ using backend::wayland::FramePiece;
 constexpr int kWidth = 64;
 constexpr int kHeight = 40;
 
+// A rectangle somewhere on the surface, at most maxW x maxH, clipped to it.
+BRect RandomRect(std::mt19937& random, int maxW, int maxH) {
+    BRect rect{int(random() % kWidth), int(random() % kHeight), 1 + int(random() % maxW),
+               1 + int(random() % maxH)};
+    rect.w = std::min(rect.w, kWidth - rect.x);
+    rect.h = std::min(rect.h, kHeight - rect.y);
+    return rect;
+}
+
+// Fills `rect` of a surface-sized picture.
+void Fill(std::vector<std::uint32_t>& pixels, const BRect& rect, std::uint32_t colour) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y)
+        for (int x = rect.x; x < rect.x + rect.w; ++x) pixels[std::size_t(y * kWidth + x)] = colour;
+}
+
 struct Ring {
     // `count` buffers now, up to `limit` in all.
     explicit Ring(int count, int limit = 0)
@@ -29,10 +44,7 @@ struct Ring {
         buffers.emplace_back(kWidth * kHeight, 0xDEAD);
         ring.AddBuffer(buffers.back().data(), kWidth);
     }
-    void Paint(const BRect& r, std::uint32_t colour) {
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) window[std::size_t(y * kWidth + x)] = colour;
-    }
+    void Paint(const BRect& r, std::uint32_t colour) { Fill(window, r, colour); }
     // The frame's pieces, read from the window's pixels.
     std::vector<FramePiece> From(const std::vector<BRect>& rects) const {
         std::vector<FramePiece> pieces;
@@ -98,10 +110,7 @@ TEST(WaylandBufferRing, EveryBufferWrittenShowsTheWholeWindowWhateverTheReleaseO
             }
             const int n = 1 + int(random() % 4);
             for (int k = 0; k < n; ++k) {
-                BRect rect{int(random() % kWidth), int(random() % kHeight), 1 + int(random() % 20),
-                           1 + int(random() % 12)};
-                rect.w = std::min(rect.w, kWidth - rect.x);
-                rect.h = std::min(rect.h, kHeight - rect.y);
+                const BRect rect = RandomRect(random, 20, 12);
                 r.Paint(rect, std::uint32_t(frame * 7 + k));
                 damage.push_back(rect);
             }
@@ -172,13 +181,8 @@ TEST(WaylandBufferRing, PiecesFromABitmapReachEveryBufferThoughTheWindowsPixelsN
         // The next frame changes a few rectangles of the bitmap.
         pending.clear();
         for (int k = 0; k < 3; ++k) {
-            BRect rect{int(random() % kWidth), int(random() % kHeight), 1 + int(random() % 16),
-                       1 + int(random() % 10)};
-            rect.w = std::min(rect.w, kWidth - rect.x);
-            rect.h = std::min(rect.h, kHeight - rect.y);
-            for (int y = rect.y; y < rect.y + rect.h; ++y)
-                for (int x = rect.x; x < rect.x + rect.w; ++x)
-                    bitmap[std::size_t(y * kWidth + x)] = 0xAB0000u + std::uint32_t(frame);
+            const BRect rect = RandomRect(random, 16, 10);
+            Fill(bitmap, rect, 0xAB0000u + std::uint32_t(frame));
             pending.push_back(rect);
         }
     }
@@ -280,13 +284,8 @@ TEST(WaylandBufferRing, ABufferWrittenAfterTheBitmapWasShownDirectlyCatchesUpFro
     for (int frame = 0; frame < 30; ++frame) {
         std::vector<BRect> changed;
         for (int k = 0; k < 2; ++k) {
-            BRect rect{int(random() % kWidth), int(random() % kHeight), 1 + int(random() % 12),
-                       1 + int(random() % 8)};
-            rect.w = std::min(rect.w, kWidth - rect.x);
-            rect.h = std::min(rect.h, kHeight - rect.y);
-            for (int y = rect.y; y < rect.y + rect.h; ++y)
-                for (int x = rect.x; x < rect.x + rect.w; ++x)
-                    bitmap[std::size_t(y * kWidth + x)] = 0xC00000u + std::uint32_t(frame);
+            const BRect rect = RandomRect(random, 12, 8);
+            Fill(bitmap, rect, 0xC00000u + std::uint32_t(frame));
             changed.push_back(rect);
         }
         r.ring.ShowExternal(bitmap.data(), kWidth, changed, false);
