@@ -507,10 +507,13 @@ void WaylandBackend::CommitDirect(NativeWindow& w, WaylandSharedPixels& source) 
     std::vector<BRect> changed;
     changed.reserve(w.pending.size());
     for (const NativeWindow::Pending& p : w.pending) changed.push_back(p.piece.rect);
-    w.ring->ShowExternal(source.pixels, source.stride, changed, w.mirror != &source);
+    const bool first = w.mirror != &source;
+    w.ring->ShowExternal(source.pixels, source.stride, changed, first);
     wl_surface_attach(w.surface, source.Buffer(), 0, 0);
     source.MarkAttached();
     w.mirror = &source;
+    if (first)
+        for (int i = 0; i < w.ring->Count(); ++i) DiscardUnusedBuffer(w, i);
 }
 
 bool WaylandBackend::Commit(NativeWindow& w) {
@@ -598,7 +601,15 @@ void WaylandBackend::Flush() {
 }
 
 void WaylandBackend::OnBufferReleased(NativeWindow* window, int index) {
-    if (window->ring) window->ring->Release(index);
+    if (!window->ring) return;
+    window->ring->Release(index);
+    DiscardUnusedBuffer(*window, index);
+}
+
+void WaylandBackend::DiscardUnusedBuffer(NativeWindow& w, int index) {
+    // A surface showing a bitmap's own buffer may never need the ring again (a compositor that
+    // copies at commit): a buffer whose picture is wholly out of date gives its memory back.
+    if (w.mirror && !w.ring->Held(index) && w.ring->WhollyStale(index)) w.buffers->Discard(index);
 }
 
 void WaylandBackend::Lose() {

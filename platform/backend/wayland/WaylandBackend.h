@@ -220,6 +220,7 @@ private:
     // (a commit without damage), so that the compositor lets go of the bitmap's.
     void ShowFromRing(NativeWindow& w);
     void OnSharedPixelsGone(WaylandSharedPixels* pixels);
+    void DiscardUnusedBuffer(NativeWindow& w, int index);
     // Ours, still held by someone; null for any other (or freed) pixels.
     WaylandSharedPixels* FindShared(const SharedPixels* pixels) const;
     // Adds pieces to the next commit: `rects` in client coordinates, read from `source` (a row

@@ -137,6 +137,13 @@ void BufferRing::Release(int index) {
     if (index >= 0 && index < Count()) slots_[std::size_t(index)].held = false;
 }
 
+bool BufferRing::WhollyStale(int index) const {
+    if (index < 0 || index >= Count()) return false;
+    for (const BRect& r : slots_[std::size_t(index)].stale)
+        if (r.x <= 0 && r.y <= 0 && r.x + r.w >= width_ && r.y + r.h >= height_) return true;
+    return false;
+}
+
 bool BufferRing::Held(int index) const {
     return index >= 0 && index < Count() && slots_[std::size_t(index)].held;
 }

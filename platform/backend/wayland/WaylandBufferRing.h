@@ -81,6 +81,8 @@ public:
     int Stride(int index) const { return slots_[std::size_t(index)].stride; }
     // The areas where buffer `index` is behind the buffer committed last.
     const std::vector<BRect>& Stale(int index) const { return slots_[std::size_t(index)].stale; }
+    // Behind everywhere: nothing in buffer `index` is of use any more.
+    bool WhollyStale(int index) const;
 
     // Beyond this many rectangles a list (a buffer's stale areas, a commit's damage) becomes
     // their bounding box. A frame of many craft names a few hundred small rectangles: their box

@@ -56,6 +56,12 @@ bool ShmBuffers::Add() {
     return true;
 }
 
+void ShmBuffers::Discard(int index) {
+    if (index < 0 || index >= Count()) return;
+    // The memory file's pages themselves go, not only this mapping of them.
+    madvise(buffers_[std::size_t(index)].pixels, size_, MADV_REMOVE);
+}
+
 void ShmBuffers::DestroyBuffers() {
     for (One& one : buffers_) {
         if (one.buffer) wl_buffer_destroy(one.buffer);

@@ -30,6 +30,9 @@ public:
     std::uint32_t* Pixels(int index) const { return buffers_[std::size_t(index)].pixels; }
     int Stride() const { return width_; }  // in pixels
     wl_buffer* Buffer(int index) const { return buffers_[std::size_t(index)].buffer; }
+    // Gives the memory of buffer `index` back to the system; it reads as zero afterwards. For a
+    // buffer the compositor does not hold whose picture is out of date anyway.
+    void Discard(int index);
     // The connection is going: the wl_buffers go now; the pixels stay mapped until the end.
     void DestroyBuffers();
 

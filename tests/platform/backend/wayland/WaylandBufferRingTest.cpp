@@ -278,7 +278,9 @@ TEST(WaylandBufferRing, ABufferWrittenAfterTheBitmapWasShownDirectlyCatchesUpFro
     ASSERT_GE(r.Write(0, {BRect{0, 0, kWidth, kHeight}}), 0);
     r.ring.Release(0);
     // The first frame shown directly: what the ring showed before says nothing of it.
+    EXPECT_FALSE(r.ring.WhollyStale(0));
     r.ring.ShowExternal(bitmap.data(), kWidth, {BRect{0, 0, 2, 2}}, true);
+    EXPECT_TRUE(r.ring.WhollyStale(0)) << "nothing of the old picture is of use";
     EXPECT_EQ(r.ring.Latest(), BufferRing::kExternal);
     EXPECT_EQ(r.ring.LatestPixels(), bitmap.data());
     for (int frame = 0; frame < 30; ++frame) {
@@ -293,6 +295,7 @@ TEST(WaylandBufferRing, ABufferWrittenAfterTheBitmapWasShownDirectlyCatchesUpFro
             // The surface moves onto the ring buffer with the same picture, and back.
             ASSERT_GE(r.ring.Write(0, r.window.data(), kWidth, {}), 0);
             ASSERT_EQ(r.buffers[0], bitmap) << "frame " << frame;
+            EXPECT_FALSE(r.ring.WhollyStale(0));
             r.ring.Release(0);
         }
     }
