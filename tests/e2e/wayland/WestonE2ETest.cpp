@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/backend/wayland/WaylandScreencopy.h"
 #include "tests/support/OrvandelRun.h"
@@ -30,7 +32,11 @@ public:
         if (!missing.empty()) GTEST_SKIP() << missing;
         weston = std::make_unique<test_support::WestonServer>(kWidth, kHeight, kBackground);
         ASSERT_TRUE(weston->running()) << weston->error();
-        // Keys go to the X window under the pointer: weston's.
+        // Keys go to the X window under the pointer: weston's. Xvfb starts the pointer at the
+        // centre, where a move to it is no move at all, and weston may then never learn where
+        // the pointer is: it goes to a corner first.
+        weston->Xdotool({"mousemove", "10", "10"});
+        usleep(50 * 1000);
         weston->Xdotool({"mousemove", "400", "300"});
         usleep(100 * 1000);
         std::string pattern = std::filesystem::temp_directory_path() / "orvandel-weston-log-XXXXXX";
@@ -198,6 +204,74 @@ TEST_F(WestonE2E, TheDialogsOwnTitleBarCarriesItsCaption) {
     test_support::TemporaryStore store;
     const Image shot = OpenSettings(*this, store, "weston-settings-title-bar");
     EXPECT_GT(CaptionPixels(shot), 40) << "no caption in the title bar";
+    weston->Xdotool({"key", "Escape"});
+    EXPECT_EQ(run->WaitForExit(5000), 0);
+}
+
+// Where our title bar's close box is drawn in `shot` (its colour, in a box at the bar's right
+// end): its centre, or (-1, -1) when there is none.
+std::pair<int, int> CloseBoxCentre(const Image& shot) {
+    constexpr std::uint32_t kCloseBox = 0x8C2F2F;
+    int left = shot.width, top = shot.height, right = -1, bottom = -1;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (shot.At(x, y) != kCloseBox) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {-1, -1};
+    return {(left + right) / 2, (top + bottom) / 2};
+}
+
+TEST_F(WestonE2E, TheCloseBoxOfItsOwnTitleBarEndsTheDialogStoringNothing) {
+    test_support::TemporaryStore store({{"UfoCount", 5}});
+    const Image shot = OpenSettings(*this, store, "weston-close-box");
+    const auto [x, y] = CloseBoxCentre(shot);
+    ASSERT_GE(x, 0) << "no close box";
+    // The count changed first: closing must not store it.
+    weston->Xdotool({"key", "--delay", "60", "Tab", "Tab", "Tab", "9"});
+    weston->Xdotool({"mousemove", std::to_string(x - 100), std::to_string(y + 100)});
+    usleep(100 * 1000);
+    weston->Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    usleep(100 * 1000);
+    weston->Xdotool({"click", "1"});
+    ASSERT_EQ(run->WaitForExit(5000), 0) << "the close box did not end the dialog";
+    std::ifstream in(store.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"UfoCount\"=dword:00000005"), std::string::npos) << text.str();
+}
+
+TEST_F(WestonE2E, DraggingItsOwnTitleBarMovesTheDialog) {
+    test_support::TemporaryStore store;
+    const Image before = OpenSettings(*this, store, "weston-before-drag");
+    const auto [x, y] = CloseBoxCentre(before);
+    ASSERT_GE(x, 0) << "no close box";
+    // A point of the bar well left of the close box, dragged 60 px left and 40 px up.
+    const int grabX = x - 60;
+    weston->Xdotool({"mousemove", std::to_string(grabX - 5), std::to_string(y + 5)});
+    usleep(100 * 1000);
+    weston->Xdotool({"mousemove", std::to_string(grabX), std::to_string(y)});
+    usleep(100 * 1000);
+    weston->Xdotool({"mousedown", "1"});
+    usleep(100 * 1000);
+    for (int step = 1; step <= 4; ++step) {
+        weston->Xdotool(
+            {"mousemove", std::to_string(grabX - 15 * step), std::to_string(y - 10 * step)});
+        usleep(50 * 1000);
+    }
+    weston->Xdotool({"mouseup", "1"});
+    usleep(300 * 1000);
+    const Image after = Shot();
+    test_support::WritePng(after, (std::filesystem::temp_directory_path() /
+                                   "orvandel-wayland-shots" / "weston-after-drag.png")
+                                      .string());
+    const auto [movedX, movedY] = CloseBoxCentre(after);
+    EXPECT_NEAR(movedX, x - 60, 2) << "the dialog did not follow the pointer";
+    EXPECT_NEAR(movedY, y - 40, 2);
     weston->Xdotool({"key", "Escape"});
     EXPECT_EQ(run->WaitForExit(5000), 0);
 }
