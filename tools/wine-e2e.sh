@@ -96,6 +96,32 @@ sys.exit(0 if min(quadrants) > 20 and craft > 3000 and black > w * h // 2 else 1
 PY
 }
 
+# box_drawn <png>: mostly the 3D face colour, with dark text on it (the message) and the icon.
+box_drawn() {
+  convert "$1" -depth 8 "$work/box.ppm" && python3 - "$work/box.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace(): at += 1
+    if data[at:at + 1] == b'#':
+        while data[at:at + 1] != b'\n': at += 1
+        continue
+    start = at
+    while not data[at:at + 1].isspace(): at += 1
+    fields.append(data[start:at])
+w, h = int(fields[1]), int(fields[2])
+pixels = data[at + 1:]
+face = dark = 0
+for i in range(0, w * h * 3, 3):
+    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
+    if r == g == b == 0xC0: face += 1
+    elif r + g + b < 150: dark += 1
+print(f"message box window: {face} face pixels, {dark} dark of {w * h}")
+sys.exit(0 if face > w * h // 2 and dark > 50 else 1)
+PY
+}
+
 echo "wine-e2e: prefix $WINEPREFIX on $DISPLAY"
 tools/wine-prefix.sh "$WINEPREFIX"
 
@@ -157,6 +183,10 @@ box=$(window_named "Orvandel" 30)
 check "/c shows a message box for a bad count" test -n "$box"
 sleep 0.5
 shot message-box
+# Wine on Xvfb leaves a box over its owner black on the screen (its own notepad's about box
+# too), though the box's window holds what was drawn: that is read and checked.
+xwd -id "$box" -silent | convert xwd:- "$out/message-box-window.png"
+check "/c's message box holds its text on the face colour" box_drawn "$out/message-box-window.png"
 key Return
 sleep 1
 check "/c keeps the dialog after the message" test -n "$(window_named "Orvandel Settings" 10)"
