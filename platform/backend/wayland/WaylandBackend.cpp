@@ -34,6 +34,10 @@ namespace backend::wayland {
 
 namespace {
 
+// How long a bitmap's pixels wait, once, for a compositor that keeps its buffer past the next
+// commit to let go of them: a few of its frames.
+constexpr long long kLongestWaitForReleaseMs = 100;
+
 WaylandBackend* Self(void* data) { return static_cast<WaylandBackend*>(data); }
 
 const wl_registry_listener kRegistryListener = {
@@ -492,7 +496,8 @@ WaylandSharedPixels* WaylandBackend::DirectSource(const NativeWindow& w) const {
         whole = whole || (r.x == 0 && r.y == 0 && r.w == w.width && r.h == w.height);
     }
     WaylandSharedPixels* source = FindShared(from);
-    if (!source || !source->Buffer() || source->width != w.width || source->height != w.height)
+    if (!source || source->attachRefused || !source->Buffer() || source->width != w.width ||
+        source->height != w.height)
         return nullptr;
     // A frame staged in a ring buffer may hold pieces of other pictures: only a whole frame from
     // the bitmap supersedes it.
@@ -578,19 +583,38 @@ void WaylandBackend::TakeBackSharedPixels(const SharedPixels& pixels) {
         if (w->mirror == source) ShowFromRing(*w);
     for (int tries = 0; tries < 3 && source->Held() && !lost_; ++tries)
         if (wl_display_roundtrip(display_) < 0) return Lose();
+    if (!source->Held()) return;
+    // A compositor that keeps a buffer until it has drawn a later one (KWin): waiting for that
+    // on every frame would cost frames, so from now on this bitmap goes through the ring, once
+    // the compositor has let go of it this time.
+    source->attachRefused = true;
+    const long long deadline = NowMs() + kLongestWaitForReleaseMs;
+    while (source->Held() && !lost_) {
+        const long long left = deadline - NowMs();
+        if (left <= 0) break;
+        if (!ReadSent(int(left))) return Lose();
+    }
+}
+
+bool WaylandBackend::HasFrame(const NativeWindow& w) const {
+    return (!w.pending.empty() || w.damageAll || (w.ring && w.ring->Staged() >= 0)) && w.shown &&
+           w.configured;
 }
 
 void WaylandBackend::CommitWaiting() {
-    for (auto& [id, w] : windows_) Commit(*w);
+    bool sent = false;
+    for (auto& [id, w] : windows_) {
+        const bool had = HasFrame(*w);
+        if (Commit(*w) && had) sent = true;
+    }
+    if (sent) frames_.Count();  // frames that waited for a release reach the screen now
 }
 
 void WaylandBackend::Flush() {
     if (lost_) return;
     bool sent = false;
     for (auto& [id, w] : windows_) {
-        const bool had =
-            (!w->pending.empty() || w->damageAll || (w->ring && w->ring->Staged() >= 0)) &&
-            w->shown && w->configured;
+        const bool had = HasFrame(*w);
         if (Commit(*w) && had) sent = true;
         // What could not go out yet (every buffer held, or not shown) waits, kept.
         if (!w->pending.empty()) KeepPendingPixels(*w);
@@ -652,12 +676,16 @@ bool WaylandBackend::Dispatch(int timeoutMs) {
     return wl_display_dispatch_pending(display_) >= 0;
 }
 
-bool WaylandBackend::ReadSent() {
+bool WaylandBackend::ReadSent(int timeoutMs) {
     while (wl_display_prepare_read(display_) != 0) {
         if (wl_display_dispatch_pending(display_) < 0) return false;
     }
+    if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display_);
+        return false;
+    }
     pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
-    if (poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+    if (poll(&fd, 1, timeoutMs) > 0 && (fd.revents & POLLIN)) {
         if (wl_display_read_events(display_) < 0) return false;
     } else {
         wl_display_cancel_read(display_);

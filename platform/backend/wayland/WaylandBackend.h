@@ -208,6 +208,9 @@ private:
     // buffer is held (the damage waits for a release).
     bool Commit(NativeWindow& w);
     void CommitWaiting();
+    // Something to commit: presented pieces, a whole new surface, or a staged frame, on a
+    // surface that is shown and configured.
+    bool HasFrame(const NativeWindow& w) const;
     // A buffer of the ring to write the next frame into: a free one, else one the compositor
     // has let go of by now, else a new one while there may be more; -1 when none.
     int WritableBuffer(NativeWindow& w);
@@ -239,8 +242,8 @@ private:
     // Reads and dispatches what the compositor sent, waiting up to timeoutMs; false when the
     // connection went.
     bool Dispatch(int timeoutMs);
-    // Reads and dispatches what the compositor has sent already, without waiting.
-    bool ReadSent();
+    // Reads and dispatches what the compositor has sent already, or sends within timeoutMs.
+    bool ReadSent(int timeoutMs = 0);
     void SetCursor(std::uint32_t serial, const NativeWindow* w);
     // Held keys repeat as presses, timed here (the compositor sends one press): the milliseconds
     // until the next repeat is due (negative: none held), and the repeat itself once it is.

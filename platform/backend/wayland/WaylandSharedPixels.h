@@ -32,6 +32,9 @@ public:
     // Learned once: this compositor reads a buffer until the next commit rather than copying it
     // at its commit, so that waiting for the release alone does not bring it.
     bool keptUntilNextCommit = false;
+    // Learned once: this compositor keeps a buffer even past the next commit, so the surface
+    // shows these pixels through its ring of buffers rather than attaching them.
+    bool attachRefused = false;
     // The connection is going: the wl_buffer goes now, while it still can; the pixels stay for
     // whoever still holds them.
     void Orphan();
