@@ -525,6 +525,9 @@ bool WaylandBackend::Commit(NativeWindow& w) {
     if (!w.shown || !w.configured || !w.ring ||
         (w.pending.empty() && !w.damageAll && w.ring->Staged() < 0))
         return true;
+    // The surface maps with its first buffer: only once the program has drawn a frame, never
+    // with the blank pixels of a window not painted yet (a flash of black before the scene).
+    if (!w.committedOnce && w.pending.empty() && w.ring->Staged() < 0) return true;
     if (WaylandSharedPixels* source = DirectSource(w)) {
         // The bitmap's own buffer: nothing is copied.
         CommitDirect(w, *source);
