@@ -62,10 +62,8 @@ reg_value() {  # reg_value <name>: the stored DWORD as 0x...
   wine reg query 'HKCU\Software\Brackwyn\Orvandel\Settings' /v "$1" 2>/dev/null |
     awk -v n="$1" '$1 == n { print $3 }' | tr -d '\r'
 }
-# scene_ok <png>: stars (small white dots) all over the black sky, and craft (larger areas of
-# other colours), as a person would see the starfield scene.
-scene_ok() {
-  convert "$1" -depth 8 "$work/scene.ppm" && python3 - "$work/scene.ppm" <<'PY'
+# The pixels of a PPM picture for the checks below: w, h, and pixels (RGB bytes).
+PPM_READER=$(cat <<'PY'
 import sys
 data = open(sys.argv[1], 'rb').read()
 # P6, width, height, maxval (comment lines between them), then the pixels.
@@ -79,6 +77,17 @@ while len(fields) < 4:
     while not data[end:end + 1].isspace(): end += 1
     fields.append(data[at:end]); at = end
 w, h, pixels = int(fields[1]), int(fields[2]), data[at + 1:]
+PY
+)
+# ppm_check <png>: runs the check's Python, read from standard input, on the picture's pixels.
+ppm_check() {
+  convert "$1" -depth 8 "$work/check.ppm" && python3 -c "$PPM_READER
+$(cat)" "$work/check.ppm"
+}
+# scene_ok <png>: stars (small white dots) all over the black sky, and craft (larger areas of
+# other colours), as a person would see the starfield scene.
+scene_ok() {
+  ppm_check "$1" <<'PY'
 white = craft = black = 0
 quadrants = [0, 0, 0, 0]
 for i in range(0, len(pixels) - 2, 3):
@@ -95,23 +104,9 @@ print(f"scene: {white} star pixels {quadrants}, {craft} craft pixels, {black} bl
 sys.exit(0 if min(quadrants) > 20 and craft > 3000 and black > w * h // 2 else 1)
 PY
 }
-
 # box_drawn <png>: mostly the 3D face colour, with dark text on it (the message) and the icon.
 box_drawn() {
-  convert "$1" -depth 8 "$work/box.ppm" && python3 - "$work/box.ppm" <<'PY'
-import sys
-data = open(sys.argv[1], 'rb').read()
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace(): at += 1
-    if data[at:at + 1] == b'#':
-        while data[at:at + 1] != b'\n': at += 1
-        continue
-    start = at
-    while not data[at:at + 1].isspace(): at += 1
-    fields.append(data[start:at])
-w, h = int(fields[1]), int(fields[2])
-pixels = data[at + 1:]
+  ppm_check "$1" <<'PY'
 face = dark = 0
 for i in range(0, w * h * 3, 3):
     r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
