@@ -83,13 +83,6 @@ private:
     long long m_start;
 };
 
-inline std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // `program args...` in the background with only `environment` and PATH, its standard output and
 // error in `log`. The destructor kills it (and waits) if it still runs.
 class BackgroundProgram {

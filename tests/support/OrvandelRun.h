@@ -21,6 +21,14 @@ namespace test_support {
 
 // A settings file in a temporary folder of its own, holding the given values in the program's
 // key (nothing for an empty list). The folder goes with the object.
+// The whole text of a file; empty when it cannot be read.
+inline std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class TemporaryStore {
 public:
     explicit TemporaryStore(const std::vector<std::pair<std::string, unsigned>>& values = {}) {

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -59,12 +57,7 @@ public:
         run = std::make_unique<test_support::ProgramRun>("", store.path(), std::move(args),
                                                          environment, m_folder + "/orvandel.log");
     }
-    std::string ErrorLog() const {
-        std::ifstream file(m_folder + "/orvandel.log");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string ErrorLog() const { return test_support::ReadTextFile(m_folder + "/orvandel.log"); }
     Image Shot() {
         Image image;
         std::string error;
@@ -193,10 +186,8 @@ TEST_F(WestonE2E, TheSettingsDialogShowsAndStoresThroughTheKeyboard) {
         << "the dialog fills the screen";
     weston->Xdotool({"key", "--delay", "60", "Tab", "Tab", "Tab", "1", "7", "Return"});
     ASSERT_EQ(run->WaitForExit(5000), 0);
-    std::ifstream in(store.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("\"UfoCount\"=dword:00000011"), std::string::npos) << text.str();
+    const std::string text = test_support::ReadTextFile(store.path());
+    EXPECT_NE(text.find("\"UfoCount\"=dword:00000011"), std::string::npos) << text;
 }
 
 TEST_F(WestonE2E, TheDialogsOwnTitleBarCarriesItsCaption) {
@@ -226,6 +217,15 @@ std::pair<int, int> CloseBoxCentre(const Image& shot) {
     return {(left + right) / 2, (top + bottom) / 2};
 }
 
+// Moves weston's pointer onto (x, y), coming from a point beside it, so that the surface there
+// sees it arrive.
+void PointerOnto(const test_support::WestonServer& weston, int x, int y) {
+    weston.Xdotool({"mousemove", std::to_string(x - 5), std::to_string(y + 5)});
+    usleep(100 * 1000);
+    weston.Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    usleep(100 * 1000);
+}
+
 TEST_F(WestonE2E, TheCloseBoxOfItsOwnTitleBarEndsTheDialogStoringNothing) {
     test_support::TemporaryStore store({{"UfoCount", 5}});
     const Image shot = OpenSettings(*this, store, "weston-close-box");
@@ -233,16 +233,11 @@ TEST_F(WestonE2E, TheCloseBoxOfItsOwnTitleBarEndsTheDialogStoringNothing) {
     ASSERT_GE(x, 0) << "no close box";
     // The count changed first: closing must not store it.
     weston->Xdotool({"key", "--delay", "60", "Tab", "Tab", "Tab", "9"});
-    weston->Xdotool({"mousemove", std::to_string(x - 100), std::to_string(y + 100)});
-    usleep(100 * 1000);
-    weston->Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
-    usleep(100 * 1000);
+    PointerOnto(*weston, x, y);
     weston->Xdotool({"click", "1"});
     ASSERT_EQ(run->WaitForExit(5000), 0) << "the close box did not end the dialog";
-    std::ifstream in(store.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("\"UfoCount\"=dword:00000005"), std::string::npos) << text.str();
+    const std::string text = test_support::ReadTextFile(store.path());
+    EXPECT_NE(text.find("\"UfoCount\"=dword:00000005"), std::string::npos) << text;
 }
 
 TEST_F(WestonE2E, DraggingItsOwnTitleBarMovesTheDialog) {
@@ -252,10 +247,7 @@ TEST_F(WestonE2E, DraggingItsOwnTitleBarMovesTheDialog) {
     ASSERT_GE(x, 0) << "no close box";
     // A point of the bar well left of the close box, dragged 60 px left and 40 px up.
     const int grabX = x - 60;
-    weston->Xdotool({"mousemove", std::to_string(grabX - 5), std::to_string(y + 5)});
-    usleep(100 * 1000);
-    weston->Xdotool({"mousemove", std::to_string(grabX), std::to_string(y)});
-    usleep(100 * 1000);
+    PointerOnto(*weston, grabX, y);
     weston->Xdotool({"mousedown", "1"});
     usleep(100 * 1000);
     for (int step = 1; step <= 4; ++step) {
