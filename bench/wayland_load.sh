@@ -50,10 +50,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-jiffies() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
-frames() { od -An -t u8 -N 8 "$1" 2>/dev/null | tr -d ' ' | grep . || echo 0; }
-status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
-now() { date +%s.%N; }
+# now, jiffies, frames, status_kb
+. "$here/bench/process-figures.sh"
 
 start_sway() {  # WxH
   rm -rf "$work/run" "$work/home" && mkdir -m 700 "$work/run" "$work/home"
